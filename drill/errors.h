@@ -1,0 +1,35 @@
+// The program's exception classes. Every failure the program reports to the
+// user is one of these; the window's dispatcher catches `Exception` and shows
+// what() in the error box. Messages are UTF-8.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace drill {
+
+class Exception : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A text that is not an integer: "'%s' は整数ではありません".
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// An index past the end of a string list:
+// "リストのインデックスが範囲を超えています (%d)".
+class EStringListError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The system refused a resource (a timer, a list line).
+class EOutOfResources : public Exception {
+public:
+    using Exception::Exception;
+};
+
+} // namespace drill

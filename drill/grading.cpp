@@ -1,0 +1,60 @@
+#include "grading.h"
+
+#include "answer_table.h"
+#include "int_text.h"
+
+#include <cstdio>
+
+namespace drill {
+
+namespace {
+
+bool IsBlank(char ch)
+{
+    return static_cast<unsigned char>(ch) <= 0x20;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+bool CheckCell(AnswerCell& cell, std::string_view expected)
+{
+    const std::string text = cell.Text();
+    if (Trimmed(text).empty()) {
+        cell.SetFontColor(clRed);
+        return false;
+    }
+    cell.SetColor(clAqua);
+    // The untrimmed text is converted: a trailing space is an error, not a
+    // right answer.
+    const std::int32_t answer = TextToInteger(text);
+    if (answer == TextToInteger(expected)) return true;
+    cell.SetFontColor(clRed);
+    return false;
+}
+
+std::string HistoryLine(std::string_view clockText, int count)
+{
+    char field[16];
+    std::snprintf(field, sizeof field, "%4d", count);
+    return std::string(clockText) + field;
+}
+
+int Grade(AnswerCell* const (&cells)[AnswerCellCount], const AnswerTable& table,
+          std::string_view clockText, HistoryList& history)
+{
+    int count = 0;
+    for (int k = 1; k <= AnswerCellCount; ++k) {
+        if (CheckCell(*cells[k - 1], table.Cells(ColumnOfCell(k), RowOfCell(k)))) ++count;
+    }
+    history.InsertAtTop(HistoryLine(clockText, count));
+    return count;
+}
+
+} // namespace drill

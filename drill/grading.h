@@ -1,0 +1,50 @@
+// Marking the 25 answer cells against the answer table, and the history line.
+#pragma once
+
+#include "colors.h"
+
+#include <string>
+#include <string_view>
+
+namespace drill {
+
+class AnswerTable;
+
+// An answer cell as grading sees it. Grading reads the text and writes only
+// the two colours.
+class AnswerCell {
+public:
+    virtual ~AnswerCell() = default;
+    virtual std::string Text() const = 0;
+    virtual void SetColor(TColor background) = 0;
+    virtual void SetFontColor(TColor text) = 0;
+};
+
+// The results, newest first.
+class HistoryList {
+public:
+    virtual ~HistoryList() = default;
+    // May raise EOutOfResources "行を挿入できません".
+    virtual void InsertAtTop(const std::string& line) = 0;
+};
+
+constexpr int AnswerCellCount = 25;
+
+// Column and row of the table cell that answer cell k (1..25) is graded
+// against.
+constexpr int ColumnOfCell(int k) { return (k - 1) % 5 + 1; }
+constexpr int RowOfCell(int k) { return (k - 1) / 5 + 1; }
+
+// Right or wrong; an empty cell turns red, a filled one aqua, and a wrong one
+// red as well. May raise EConvertError (the cell's text is converted first).
+bool CheckCell(AnswerCell& cell, std::string_view expected);
+
+// clockText followed by the count right-aligned in four places ("%4D").
+std::string HistoryLine(std::string_view clockText, int count);
+
+// cells[0..24] are Edit1..Edit25. Checks every cell in order, then inserts
+// the history line at the top of `history`. Returns the count of right cells.
+int Grade(AnswerCell* const (&cells)[AnswerCellCount], const AnswerTable& table,
+          std::string_view clockText, HistoryList& history);
+
+} // namespace drill

@@ -1,0 +1,31 @@
+#include "random_source.h"
+
+#include "verify.h"
+
+#include <utility>
+
+namespace drill {
+
+RandomSource::RandomSource(PerformanceCounter performanceCounter, TickCounter tickCount)
+    : performanceCounter_(std::move(performanceCounter)), tickCount_(std::move(tickCount))
+{
+    Verify(performanceCounter_ && tickCount_, "RandomSource needs both counters");
+}
+
+void RandomSource::Reseed()
+{
+    if (const auto counter = performanceCounter_())
+        seed_ = static_cast<std::uint32_t>(*counter);
+    else
+        seed_ = tickCount_();
+}
+
+std::uint32_t RandomSource::RandomBelow(std::uint32_t n)
+{
+    Verify(n > 0, "RandomBelow needs a positive bound");
+    seed_ = seed_ * Multiplier + 1;
+    // The low bits of this generator have short periods; the top bits do not.
+    return static_cast<std::uint32_t>((std::uint64_t{seed_} * n) >> 32);
+}
+
+} // namespace drill

@@ -1,0 +1,123 @@
+#include "drill/clock.h"
+#include "drill/errors.h"
+
+#include <gtest/gtest.h>
+
+namespace drill {
+namespace {
+
+TEST(ClockText, ShowsWholeMinutesAndSecondsWithAtLeastTwoDigits)
+{
+    const struct { std::uint32_t ms; const char* text; } cases[] = {
+        {0, "00ふん00びょう"},        {999, "00ふん00びょう"},
+        {59999, "00ふん59びょう"},    {60000, "01ふん00びょう"},
+        {83999, "01ふん23びょう"},    {599999, "09ふん59びょう"},
+        {6000000, "100ふん00びょう"}, {2147483647u, "35791ふん23びょう"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ClockText(c.ms), c.text) << c.ms;
+    EXPECT_STREQ(InitialClockText, "00ふん00びょう");
+}
+
+class FakeTrigger : public PeriodicTrigger {
+public:
+    bool Enabled() const override { return enabled; }
+    void SetEnabled(bool on) override
+    {
+        if (on && refuse) throw EOutOfResources("タイマーを取得できません");
+        enabled = on;
+        ++switches;
+    }
+    std::int32_t Tag() const override { return tag; }
+    void SetTag(std::int32_t value) override { tag = value; }
+
+    bool enabled = false;
+    bool refuse = false;
+    int switches = 0;
+    std::int32_t tag = 0;
+};
+
+class FakeDisplay : public ClockDisplay {
+public:
+    void SetCaption(const std::string& value) override { text = value; }
+    std::string text = InitialClockText;
+};
+
+struct ClockFixture : ::testing::Test {
+    std::uint32_t now = 0;
+    TickCounter ticks = [this] { return now; };
+    FakeTrigger trigger;
+    FakeDisplay display;
+};
+
+TEST_F(ClockFixture, StartShowsZeroAtOnceAndSwitchesTheTriggerOn)
+{
+    now = 5000;
+    display.text = "07ふん07びょう";
+    StartClock(trigger, display, ticks);
+    EXPECT_EQ(display.text, "00ふん00びょう");
+    EXPECT_TRUE(trigger.enabled);
+    EXPECT_EQ(trigger.tag, 5000);
+}
+
+TEST_F(ClockFixture, UpdateWorksTheTimeOutAfreshFromTheStartTick)
+{
+    now = 1000;
+    StartClock(trigger, display, ticks);
+    now = 1000 + 83999; // however many ticks were missed on the way
+    UpdateClock(trigger, display, ticks);
+    EXPECT_EQ(display.text, "01ふん23びょう");
+}
+
+TEST_F(ClockFixture, CounterWrapBetweenStartAndUpdateDoesNotDisturbTheClock)
+{
+    now = 4294967000u;
+    StartClock(trigger, display, ticks);
+    now = 704;
+    UpdateClock(trigger, display, ticks);
+    EXPECT_EQ(display.text, "00ふん01びょう");
+}
+
+TEST_F(ClockFixture, RestartWhileRunningResetsTheTextButKeepsTheTriggerRhythm)
+{
+    StartClock(trigger, display, ticks);
+    now = 42000;
+    UpdateClock(trigger, display, ticks);
+    StartClock(trigger, display, ticks);
+    EXPECT_EQ(display.text, "00ふん00びょう");
+    EXPECT_EQ(trigger.switches, 1) << "a running trigger must not be switched again";
+    now = 43000;
+    UpdateClock(trigger, display, ticks);
+    EXPECT_EQ(display.text, "00ふん01びょう");
+}
+
+TEST_F(ClockFixture, StopSwitchesOffAndLeavesTheText)
+{
+    StartClock(trigger, display, ticks);
+    now = 83999;
+    UpdateClock(trigger, display, ticks);
+    StopClock(trigger);
+    EXPECT_FALSE(trigger.enabled);
+    EXPECT_EQ(display.text, "01ふん23びょう");
+
+    StopClock(trigger);
+    EXPECT_EQ(trigger.switches, 2) << "stopping a stopped clock changes nothing";
+}
+
+TEST_F(ClockFixture, RefusedTimerLeavesStartTickAndFirstTextInPlace)
+{
+    trigger.refuse = true;
+    now = 7000;
+    display.text = "03ふん00びょう";
+    try {
+        StartClock(trigger, display, ticks);
+        ADD_FAILURE() << "start succeeded without a timer";
+    } catch (const EOutOfResources& e) {
+        EXPECT_STREQ(e.what(), "タイマーを取得できません");
+    }
+    EXPECT_FALSE(trigger.enabled);
+    EXPECT_EQ(trigger.tag, 7000);
+    EXPECT_EQ(display.text, "00ふん00びょう");
+}
+
+} // namespace
+} // namespace drill

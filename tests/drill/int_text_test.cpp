@@ -1,0 +1,51 @@
+#include "drill/errors.h"
+#include "drill/int_text.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace drill {
+namespace {
+
+TEST(IntegerToText, WritesPlainDecimal)
+{
+    const struct { std::int32_t value; const char* text; } cases[] = {
+        {0, "0"}, {5, "5"}, {123, "123"}, {-7, "-7"},
+        {std::numeric_limits<std::int32_t>::max(), "2147483647"},
+        {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IntegerToText(c.value), c.text) << c.value;
+}
+
+TEST(TextToInteger, AcceptsSpacesSignDecimalAndHexForms)
+{
+    const struct { const char* text; std::int32_t value; } cases[] = {
+        {"5", 5}, {" 5", 5}, {"+5", 5}, {"05", 5}, {"$5", 5}, {"   -12", -12},
+        {"0", 0}, {"-0", 0}, {"0000000000007", 7},
+        {"x1F", 31}, {"X1f", 31}, {"0x10", 16}, {"0X10", 16}, {"-$10", -16},
+        {"$FFFFFFFF", -1}, {"$7FFFFFFF", 2147483647}, {"$0000000001", 1},
+        {"2147483647", 2147483647}, {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextToInteger(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(TextToInteger, RejectsAnythingElseQuotingTheTextUnchanged)
+{
+    const char* const cases[] = {
+        "", " ", "5 ", "a", "-", "+", "+-5", "--5", "\t5", "5a", "1 2", "１",
+        "$", "0x", "x", "$-5", "0x5g", "00x5", "$100000000",
+        "2147483648", "-2147483649", "99999999999",
+    };
+    for (const char* text : cases) {
+        try {
+            TextToInteger(text);
+            ADD_FAILURE() << "accepted \"" << text << '"';
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.what(), "'" + std::string(text) + "' は整数ではありません");
+        }
+    }
+}
+
+} // namespace
+} // namespace drill
