@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and the tests need,
+# when any of them is missing.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev
+  libjpeg62-turbo-dev
+  libgtest-dev
+  fonts-ipafont-gothic
+  xvfb xauth xdotool x11-utils imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=""
+  if command -v sudo >/dev/null 2>&1; then sudo_cmd="sudo"; fi
+  if [ -z "$sudo_cmd" ]; then
+    echo "These Debian packages are missing and installing them needs root: ${missing[*]}" >&2
+    echo "Run this script as root, or: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+else
+  sudo_cmd=""
+fi
+
+echo "Installing: ${missing[*]}"
+$sudo_cmd apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,39 @@
+// The deferred "move the focus on" request that Enter in an answer cell
+// makes. It is posted, so the focus moves only after the key event that asked
+// for it has finished, and it is served before any later key is delivered,
+// so a digit typed right after Enter lands in the next cell.
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+
+namespace ui {
+
+class NextControlEvent : public QEvent {
+public:
+    explicit NextControlEvent(bool forward) : QEvent(EventType()), forward_(forward) {}
+    bool Forward() const { return forward_; }
+    static QEvent::Type EventType();
+
+private:
+    bool forward_;
+};
+
+// Posts a request to `window` to move its focus to the next (or previous)
+// control in tab order.
+void PostNextControl(QObject* window, bool forward);
+
+// Installed on the application: before a key event reaches a top-level
+// window (which then picks the focused widget as its receiver), serves the
+// requests that `window` still has queued. Qt alone would deliver keys that
+// arrived together ahead of a posted event.
+class PendingFocusFlusher : public QObject {
+public:
+    explicit PendingFocusFlusher(QObject* window);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QObject* window_;
+};
+
+} // namespace ui

@@ -1,0 +1,22 @@
+#include "fonts.h"
+
+namespace ui {
+
+void InstallFontSubstitutions()
+{
+    QFont::insertSubstitution(GothicFace, "IPAGothic");
+    QFont::insertSubstitution(PGothicFace, "IPAPGothic");
+}
+
+QFont MakeFont(Face face, int px, bool bold)
+{
+    QFont font(face == Face::Gothic ? GothicFace : PGothicFace);
+    font.setPixelSize(px);
+    font.setBold(bold);
+    // The fixed-pitch face lines up the history columns only if Qt does not
+    // pick a proportional fallback for it.
+    font.setStyleHint(face == Face::Gothic ? QFont::TypeWriter : QFont::SansSerif);
+    return font;
+}
+
+} // namespace ui

@@ -1,0 +1,18 @@
+// The window's two Gothic faces, and the installed faces that stand in for
+// them.
+#pragma once
+
+#include "form_definition.h"
+
+#include <QFont>
+
+namespace ui {
+
+// Maps the two faces to the IPA Gothic fonts; fontconfig has no alias for
+// them. Call once before the first window is built.
+void InstallFontSubstitutions();
+
+// A font of the given face with a character height of `px` pixels.
+QFont MakeFont(Face face, int px, bool bold = false);
+
+} // namespace ui

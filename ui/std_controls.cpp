@@ -1,0 +1,214 @@
+#include "std_controls.h"
+
+#include "application.h"
+#include "controls/color_qt.h"
+#include "drill/errors.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <qdrawutil.h>
+
+namespace ui {
+namespace {
+
+QColor Resolve(drill::TColor c, const QWidget* w) { return ToQColor(c, w->palette()); }
+
+// Every history line gets the same height, whatever the font's line spacing.
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    FixedHeightDelegate(QObject* parent, int height) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(height_);
+        return s;
+    }
+
+private:
+    int height_;
+};
+
+} // namespace
+
+TPanel::TPanel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+void TPanel::SetColor(drill::TColor c)
+{
+    if (c == color_)
+        return;
+    color_ = c;
+    update();
+}
+
+void TPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, Resolve(color_, this));
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent)
+{
+    setAutoFillBackground(true);
+    setMargin(0);
+    setIndent(0);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+}
+
+void TLabel::SetCaption(const QString& caption)
+{
+    if (caption == text())
+        return;
+    setText(caption);
+    adjustSize();
+}
+
+void TLabel::SetColors(drill::TColor background, drill::TColor textColor)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Resolve(background, this));
+    pal.setColor(QPalette::WindowText, Resolve(textColor, this));
+    setPalette(pal);
+}
+
+TStaticText::TStaticText(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TStaticText::SetCaption(const QString& caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    update();
+}
+
+void TStaticText::SetColor(drill::TColor c)
+{
+    if (c == color_)
+        return;
+    color_ = c;
+    update();
+}
+
+void TStaticText::SetFontColor(drill::TColor c)
+{
+    if (c == fontColor_)
+        return;
+    fontColor_ = c;
+    update();
+}
+
+void TStaticText::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    qDrawWinPanel(&p, rect(), palette(), false);
+    const QRect text = rect().adjusted(2, 2, -2, -2);
+    p.fillRect(text, Resolve(color_, this));
+    p.setClipRect(text);
+    p.setFont(font());
+    p.setPen(Resolve(fontColor_, this));
+    // The line is taller than the text area: it starts at the top and its
+    // bottom is cut off rather than the text being centred vertically.
+    p.drawText(QRect(text.left(), text.top(), text.width(), fontMetrics().height()),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption_);
+}
+
+TButton::TButton(QWidget* parent) : QPushButton(parent)
+{
+    setAutoDefault(true);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick)
+            Dispatch([this] { OnClick(this); });
+    });
+}
+
+void TButton::focusInEvent(QFocusEvent* e)
+{
+    QPushButton::focusInEvent(e);
+    setDefault(true);
+    if (OnEnter && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        Dispatch([this] { OnEnter(this); });
+}
+
+void TButton::focusOutEvent(QFocusEvent* e)
+{
+    QPushButton::focusOutEvent(e);
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        setDefault(false);
+}
+
+void TButton::keyPressEvent(QKeyEvent* e)
+{
+    const auto held = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (held) {
+            e->ignore();
+            return;
+        }
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (OnArrow) {
+            OnArrow(this, e->key() == Qt::Key_Right || e->key() == Qt::Key_Down);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+TListBox::TListBox(QWidget* parent, int itemHeight) : QListWidget(parent)
+{
+    setItemDelegate(new FixedHeightDelegate(this, itemHeight));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TListBox::InsertAtTop(const std::string& line)
+{
+    const int before = count();
+    insertItem(0, QString::fromStdString(line));
+    if (count() != before + 1)
+        throw drill::EOutOfResources("行を挿入できません");
+}
+
+void TListBox::SetColors(drill::TColor background, drill::TColor textColor)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Resolve(background, this));
+    pal.setColor(QPalette::Text, Resolve(textColor, this));
+    setPalette(pal);
+}
+
+QStringList TListBox::Items() const
+{
+    QStringList items;
+    for (int i = 0; i < count(); ++i)
+        items << item(i)->text();
+    return items;
+}
+
+} // namespace ui
