@@ -6,13 +6,13 @@ namespace drill {
 
 std::string ClockText(std::uint32_t elapsedMs)
 {
-    // Read as signed, so that times of 2^31 ms and more come out negative
-    // rather than as huge minute counts.
-    const auto elapsed = static_cast<std::int32_t>(elapsedMs);
-    const std::int32_t minutes = elapsed / 60000;
-    const std::int32_t seconds = (elapsed - minutes * 60000) / 1000;
+    // The elapsed time is read as unsigned, so past 2^31 ms (about 24.8
+    // days) the clock keeps counting up, to 71582ふん47びょう, and wraps only
+    // where the tick counter itself does.
+    const std::uint32_t minutes = elapsedMs / 60000;
+    const std::uint32_t seconds = elapsedMs % 60000 / 1000;
     char text[64];
-    std::snprintf(text, sizeof text, "%.2dふん%.2dびょう", int(minutes), int(seconds));
+    std::snprintf(text, sizeof text, "%02uふん%02uびょう", unsigned(minutes), unsigned(seconds));
     return text;
 }
 

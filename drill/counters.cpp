@@ -1,33 +1,30 @@
 #include "counters.h"
 
-#include <chrono>
 #include <ctime>
 
 namespace drill {
 
+namespace {
+
+std::optional<std::uint64_t> Nanoseconds(clockid_t clock)
+{
+    timespec now{};
+    if (clock_gettime(clock, &now) != 0) return std::nullopt;
+    return std::uint64_t(now.tv_sec) * 1'000'000'000u + std::uint64_t(now.tv_nsec);
+}
+
+} // namespace
+
 TickCounter PlatformTickCount()
 {
-    return [] {
-#ifdef CLOCK_BOOTTIME
-        // Counts on through suspend, like a tick count since system start.
-        timespec now{};
-        if (clock_gettime(CLOCK_BOOTTIME, &now) == 0)
-            return static_cast<std::uint32_t>(std::uint64_t(now.tv_sec) * 1000u
-                                              + std::uint64_t(now.tv_nsec) / 1000000u);
-#endif
-        const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-        return static_cast<std::uint32_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
-    };
+    // The boot-time clock goes on counting through suspend, as a tick count
+    // since system start must.
+    return [] { return static_cast<std::uint32_t>(Nanoseconds(CLOCK_BOOTTIME).value_or(0) / 1'000'000u); };
 }
 
 PerformanceCounter PlatformPerformanceCounter()
 {
-    return []() -> std::optional<std::uint64_t> {
-        const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-        return static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(sinceStart).count());
-    };
+    return [] { return Nanoseconds(CLOCK_MONOTONIC); };
 }
 
 } // namespace drill

@@ -2,7 +2,7 @@
 #include "drill/errors.h"
 #include "drill/random_source.h"
 
-#include "fake_counters.h"
+#include "fakes.h"
 
 #include <gtest/gtest.h>
 

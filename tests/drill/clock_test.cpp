@@ -1,10 +1,15 @@
 #include "drill/clock.h"
 #include "drill/errors.h"
 
+#include "fakes.h"
+
 #include <gtest/gtest.h>
 
 namespace drill {
 namespace {
+
+using testing::FakeDisplay;
+using testing::FakeTrigger;
 
 TEST(ClockText, ShowsWholeMinutesAndSecondsWithAtLeastTwoDigits)
 {
@@ -13,34 +18,12 @@ TEST(ClockText, ShowsWholeMinutesAndSecondsWithAtLeastTwoDigits)
         {59999, "00ふん59びょう"},    {60000, "01ふん00びょう"},
         {83999, "01ふん23びょう"},    {599999, "09ふん59びょう"},
         {6000000, "100ふん00びょう"}, {2147483647u, "35791ふん23びょう"},
+        // past 2^31 ms the clock goes on counting up
+        {2147483648u, "35791ふん23びょう"}, {4294967295u, "71582ふん47びょう"},
     };
     for (const auto& c : cases) EXPECT_EQ(ClockText(c.ms), c.text) << c.ms;
     EXPECT_STREQ(InitialClockText, "00ふん00びょう");
 }
-
-class FakeTrigger : public PeriodicTrigger {
-public:
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool on) override
-    {
-        if (on && refuse) throw EOutOfResources("タイマーを取得できません");
-        enabled = on;
-        ++switches;
-    }
-    std::int32_t Tag() const override { return tag; }
-    void SetTag(std::int32_t value) override { tag = value; }
-
-    bool enabled = false;
-    bool refuse = false;
-    int switches = 0;
-    std::int32_t tag = 0;
-};
-
-class FakeDisplay : public ClockDisplay {
-public:
-    void SetCaption(const std::string& value) override { text = value; }
-    std::string text = InitialClockText;
-};
 
 struct ClockFixture : ::testing::Test {
     std::uint32_t now = 0;

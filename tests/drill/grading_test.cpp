@@ -3,6 +3,8 @@
 #include "drill/grading.h"
 #include "drill/int_text.h"
 
+#include "fakes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,25 +14,8 @@
 namespace drill {
 namespace {
 
-struct FakeCell : AnswerCell {
-    std::string Text() const override { return text; }
-    void SetColor(TColor value) override { color = value; }
-    void SetFontColor(TColor value) override { fontColor = value; }
-
-    std::string text;
-    TColor color = clInfoBk;
-    TColor fontColor = clTeal;
-};
-
-struct FakeHistory : HistoryList {
-    void InsertAtTop(const std::string& line) override
-    {
-        if (refuse) throw EOutOfResources("行を挿入できません");
-        lines.insert(lines.begin(), line);
-    }
-    std::vector<std::string> lines;
-    bool refuse = false;
-};
+using testing::FakeCell;
+using testing::FakeHistory;
 
 // Cell (c, r) expects 10 r + c, so a cell graded against the wrong table
 // cell is caught.
@@ -167,6 +152,29 @@ TEST_F(GradingFixture, DigitsBeforeTheFirstDrillStopAtTheFirstFilledCell)
     EXPECT_EQ(cells[2].color, clAqua);
     EXPECT_EQ(cells[2].fontColor, clTeal);
     for (int k = 4; k <= AnswerCellCount; ++k) {
+        EXPECT_EQ(cells[k - 1].color, clInfoBk) << "Edit" << k;
+        EXPECT_EQ(cells[k - 1].fontColor, clTeal) << "Edit" << k;
+    }
+    EXPECT_TRUE(history.lines.empty());
+}
+
+TEST_F(GradingFixture, UnconvertibleAnswerEndsGradingWithoutALine)
+{
+    AnswerRight(1);
+    cells[7].text = "5 ";
+    AnswerRight(9);
+    try {
+        Grade();
+        ADD_FAILURE() << "graded past \"5 \"";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'5 ' は整数ではありません");
+    }
+    EXPECT_EQ(cells[0].color, clAqua);
+    EXPECT_EQ(cells[1].fontColor, clRed);
+    EXPECT_EQ(cells[6].fontColor, clRed);
+    EXPECT_EQ(cells[7].color, clAqua);
+    EXPECT_EQ(cells[7].fontColor, clTeal);
+    for (int k = 9; k <= AnswerCellCount; ++k) {
         EXPECT_EQ(cells[k - 1].color, clInfoBk) << "Edit" << k;
         EXPECT_EQ(cells[k - 1].fontColor, clTeal) << "Edit" << k;
     }

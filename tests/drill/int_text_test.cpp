@@ -24,7 +24,9 @@ TEST(TextToInteger, AcceptsSpacesSignDecimalAndHexForms)
         {"5", 5}, {" 5", 5}, {"+5", 5}, {"05", 5}, {"$5", 5}, {"   -12", -12},
         {"0", 0}, {"-0", 0}, {"0000000000007", 7},
         {"x1F", 31}, {"X1f", 31}, {"0x10", 16}, {"0X10", 16}, {"-$10", -16},
-        {"$FFFFFFFF", -1}, {"$7FFFFFFF", 2147483647}, {"$0000000001", 1},
+        {"$FFFFFFFF", -1}, {"$7FFFFFFF", 2147483647}, {"0x7fffffff", 2147483647},
+        {"$80000000", std::numeric_limits<std::int32_t>::min()},
+        {"-$80000000", std::numeric_limits<std::int32_t>::min()}, {"-$FFFFFFFF", 1}, {"$0000000001", 1},
         {"2147483647", 2147483647}, {"-2147483648", std::numeric_limits<std::int32_t>::min()},
     };
     for (const auto& c : cases) EXPECT_EQ(TextToInteger(c.text), c.value) << '"' << c.text << '"';

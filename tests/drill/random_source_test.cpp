@@ -1,6 +1,6 @@
 #include "drill/random_source.h"
 
-#include "fake_counters.h"
+#include "fakes.h"
 
 #include <gtest/gtest.h>
 

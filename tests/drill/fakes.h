@@ -1,0 +1,88 @@
+// Test doubles for what the engine meets in the window: counters that report
+// exactly what a test tells them, a timer, a clock label, answer cells and the
+// history list, all held in memory.
+#pragma once
+
+#include "drill/clock.h"
+#include "drill/colors.h"
+#include "drill/counters.h"
+#include "drill/errors.h"
+#include "drill/grading.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace drill::testing {
+
+// Reports `values` in turn and then keeps reporting the last one; `reads`,
+// when given, counts how often it was read.
+inline PerformanceCounter SequenceCounter(std::vector<std::uint64_t> values,
+                                          std::shared_ptr<int> reads = nullptr)
+{
+    auto next = std::make_shared<std::size_t>(0);
+    return [values = std::move(values), next, reads]() -> std::optional<std::uint64_t> {
+        if (reads) ++*reads;
+        const std::uint64_t value = values[std::min(*next, values.size() - 1)];
+        ++*next;
+        return value;
+    };
+}
+
+inline PerformanceCounter ConstantCounter(std::uint64_t value)
+{
+    return SequenceCounter({value});
+}
+
+inline TickCounter ConstantTicks(std::uint32_t value)
+{
+    return [value] { return value; };
+}
+
+class FakeTrigger : public PeriodicTrigger {
+public:
+    bool Enabled() const override { return enabled; }
+    void SetEnabled(bool on) override
+    {
+        if (on && refuse) throw EOutOfResources("タイマーを取得できません");
+        enabled = on;
+        ++switches;
+    }
+    std::int32_t Tag() const override { return tag; }
+    void SetTag(std::int32_t value) override { tag = value; }
+
+    bool enabled = false;
+    bool refuse = false;
+    int switches = 0;
+    std::int32_t tag = 0;
+};
+
+class FakeDisplay : public ClockDisplay {
+public:
+    void SetCaption(const std::string& value) override { text = value; }
+    std::string text = InitialClockText;
+};
+
+// An answer cell with the colours it has after a start.
+struct FakeCell : AnswerCell {
+    std::string Text() const override { return text; }
+    void SetColor(TColor value) override { color = value; }
+    void SetFontColor(TColor value) override { fontColor = value; }
+
+    std::string text;
+    TColor color = clInfoBk;
+    TColor fontColor = clTeal;
+};
+
+struct FakeHistory : HistoryList {
+    void InsertAtTop(const std::string& line) override
+    {
+        if (refuse) throw EOutOfResources("行を挿入できません");
+        lines.insert(lines.begin(), line);
+    }
+    std::vector<std::string> lines;
+    bool refuse = false;
+};
+
+} // namespace drill::testing
