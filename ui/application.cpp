@@ -1,0 +1,103 @@
+#include "ui/application.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace {
+
+// Shown for a throw of something that is not a std::exception.
+const char* const kUnknownFailure = "不明なエラーが発生しました";
+
+QString& StoredTitle()
+{
+    static QString title;
+    return title;
+}
+
+void ShowInBox(const QString& title, const QString& text)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        // No widgets without a QApplication; stderr is all that is left.
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
+        return;
+    }
+    // Parented to the window in front so that the box stays over it, and
+    // application-modal (exec) so that the program waits for OK.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner == nullptr)
+        owner = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+ErrorReporter& Reporter()
+{
+    static ErrorReporter reporter = ShowInBox;
+    return reporter;
+}
+
+void Report(const char* utf8Message) noexcept
+{
+    try {
+        Reporter()(Title(), ErrorBoxText(QString::fromUtf8(utf8Message)));
+    } catch (...) {
+        // The reporter is the end of the line: a failure here has no one
+        // left to tell but stderr.
+        std::fprintf(stderr, "%s\n", utf8Message);
+    }
+}
+
+} // namespace
+
+QString ApplicationTitle(const QString& executablePath)
+{
+    const QString name = QFileInfo(executablePath).fileName().section(u'.', 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString ErrorBoxText(const QString& message)
+{
+    if (message.isEmpty() || message.back() <= QChar(u'.'))
+        return message;
+    return message + u'.';
+}
+
+QString Title()
+{
+    return StoredTitle();
+}
+
+void SetTitle(QString title)
+{
+    StoredTitle() = std::move(title);
+}
+
+void SetErrorReporter(ErrorReporter reporter)
+{
+    Reporter() = reporter ? std::move(reporter) : ErrorReporter(ShowInBox);
+}
+
+void ShowException(const std::exception& error) noexcept
+{
+    Report(error.what());
+}
+
+void ShowUnknownException() noexcept
+{
+    Report(kUnknownFailure);
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    SetTitle(ApplicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    bool handled = false;
+    Dispatch([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
