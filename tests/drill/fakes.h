@@ -9,6 +9,7 @@
 #include "drill/errors.h"
 #include "drill/grading.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
