@@ -21,11 +21,15 @@ namespace ui {
 class TForm1 : public QWidget {
 public:
     struct Counters {
-        drill::TickCounter tickCount = drill::PlatformTickCount();
-        drill::PerformanceCounter performanceCounter = drill::PlatformPerformanceCounter();
+        drill::TickCounter tickCount;
+        drill::PerformanceCounter performanceCounter;
     };
+    static Counters PlatformCounters()
+    {
+        return {drill::PlatformTickCount(), drill::PlatformPerformanceCounter()};
+    }
 
-    explicit TForm1(Counters counters = {});
+    explicit TForm1(Counters counters = PlatformCounters());
     ~TForm1() override;
 
     // Controls, under the names the window definition gives them.

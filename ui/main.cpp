@@ -1,0 +1,34 @@
+#include "application.h"
+#include "fonts.h"
+#include "unit1.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Qt aborts with a long message when it finds no display; one line is enough.
+bool HasDisplay()
+{
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "koropon: no display to open the window on (DISPLAY is not set)\n");
+        return 1;
+    }
+    TApplication app(argc, argv);
+    SetTitle(ApplicationTitle(QString::fromLocal8Bit(argv[0])));
+    ui::InstallFontSubstitutions();
+    ui::TForm1 form;
+    form.show();
+    return app.exec();
+}
