@@ -17,15 +17,16 @@ const char* const SeedZeroSums[5] = {"15243", "59687", "26354", "48576", "37465"
 // From this seed 100 draws never give 0: the column header list stays short.
 constexpr std::uint64_t SeedMissingZero = 381799145;
 
-// Keys through the window, as the platform delivers them: no event loop
-// turn in between, so posted focus requests get no chance of their own.
+// Keys through the window, as the platform delivers them: QTest's own key
+// clicks turn the event loop after each key, so they would hide a focus
+// request that is served too late.
 void TypeThroughWindow(QWindow* window, const QString& keys)
 {
     for (QChar c : keys) {
-        if (c == '\n')
-            QTest::keyClick(window, Qt::Key_Return);
-        else
-            QTest::keyClick(window, Qt::Key(Qt::Key_0 + c.digitValue()));
+        const int key = c == '\n' ? int(Qt::Key_Return) : int(Qt::Key_0 + c.digitValue());
+        const QString text = c == '\n' ? QString("\r") : QString(c);
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, text);
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, text);
     }
 }
 
