@@ -1,0 +1,354 @@
+#include "controls/aligned_edit.h"
+
+#include "controls/color_qt.h"
+#include "controls/key_char.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <exception>
+
+namespace {
+
+// QLineEdit's own default length, which it treats as unlimited.
+constexpr int kNoLimit = 32767;
+
+// Handlers belong to the window, but an exception must not unwind through
+// Qt's event dispatch: it ends the handler here and is logged.
+template <class Handler>
+bool RunHandler(const char* name, Handler&& handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& e) {
+        qCritical("%s failed: %s", name, e.what());
+    } catch (...) {
+        qCritical("%s failed", name);
+    }
+    return false;
+}
+
+// Switching windows or opening a popup does not enter or leave the box.
+bool IsWindowSwitch(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+// Qt mirrors left and right by the direction of the text, not of the box, so
+// the box's direction is applied here and the result pinned as absolute.
+Qt::Alignment ShownAlignment(TAlignment alignment, Qt::LayoutDirection direction)
+{
+    const bool mirrored = direction == Qt::RightToLeft;
+    Qt::Alignment horizontal = Qt::AlignHCenter;
+    if (alignment == taLeftJustify)
+        horizontal = mirrored ? Qt::AlignRight : Qt::AlignLeft;
+    else if (alignment == taRightJustify)
+        horizontal = mirrored ? Qt::AlignLeft : Qt::AlignRight;
+    return horizontal | Qt::AlignAbsolute | Qt::AlignVCenter;
+}
+
+// System colours are the application's, not this box's own palette, which
+// holds the resolved ones.
+QPalette SystemPalette() { return QApplication::palette(); }
+
+} // namespace
+
+TCustomAlignedEdit::TCustomAlignedEdit(QWidget* parent) : QLineEdit(parent)
+{
+    // Dropped text would be one more way in; the clipboard is the only one
+    // that skips the character filter.
+    setAcceptDrops(false);
+    setAlignment(ShownAlignment(m_alignment, layoutDirection()));
+    ApplyColors();
+}
+
+void TCustomAlignedEdit::SetAlignment(TAlignment value)
+{
+    if (value == m_alignment)
+        return;
+    m_alignment = value;
+    setAlignment(ShownAlignment(value, layoutDirection()));
+}
+
+int TCustomAlignedEdit::MaxLength() const
+{
+    return maxLength() == kNoLimit ? 0 : maxLength();
+}
+
+void TCustomAlignedEdit::SetMaxLength(int value)
+{
+    setMaxLength(value > 0 ? value : kNoLimit);
+}
+
+void TCustomAlignedEdit::SetColor(drill::TColor value)
+{
+    if (value == m_color)
+        return;
+    m_color = value;
+    m_parentColor = false;
+    ApplyColors();
+}
+
+void TCustomAlignedEdit::SetFontColor(drill::TColor value)
+{
+    if (value == m_fontColor)
+        return;
+    m_fontColor = value;
+    ApplyColors();
+}
+
+void TCustomAlignedEdit::SetParentColor(bool value)
+{
+    if (value == m_parentColor)
+        return;
+    m_parentColor = value;
+    ApplyColors();
+}
+
+void TCustomAlignedEdit::SetFlat(bool value)
+{
+    if (value == m_flat)
+        return;
+    // The borrowed parent colour belongs to the flat look only.
+    if (m_flat && !isEnabled())
+        ReturnOwnColor();
+    m_flat = value;
+    if (m_flat && !isEnabled())
+        BorrowParentColor();
+    update();
+}
+
+void TCustomAlignedEdit::SetFocusBorder(bool value)
+{
+    if (value == m_focusBorder)
+        return;
+    m_focusBorder = value;
+    update();
+}
+
+void TCustomAlignedEdit::PaintFlatFrame(QPainter& painter)
+{
+    const QPalette system = SystemPalette();
+    // The outermost pixels; drawRect reaches one pixel past right() and bottom().
+    QRect ring = rect();
+    const auto drawRing = [&](const QColor& colour) {
+        painter.setPen(colour);
+        painter.drawRect(ring.adjusted(0, 0, -1, -1));
+        ring.adjust(1, 1, -1, -1);
+    };
+    if (m_focusBorder && (m_mouseOver || hasFocus())) {
+        // A sunken edge: shadow along the top and left, light along the
+        // bottom and right.
+        painter.setPen(ToQColor(clBtnHighlight, system));
+        painter.drawLine(ring.bottomLeft(), ring.bottomRight());
+        painter.drawLine(ring.topRight(), ring.bottomRight());
+        painter.setPen(ToQColor(clBtnShadow, system));
+        painter.drawLine(ring.topLeft(), ring.topRight());
+        painter.drawLine(ring.topLeft(), ring.bottomLeft());
+        ring.adjust(1, 1, -1, -1);
+        drawRing(ToQColor(drill::clBtnFace, system));
+    } else {
+        const QColor parentColour = ParentBackground();
+        drawRing(parentColour);
+        drawRing(parentColour);
+    }
+    drawRing(ToQColor(drill::clWindow, system));
+}
+
+void TCustomAlignedEdit::RedrawFlatFrame()
+{
+    if (m_flat)
+        update();
+}
+
+bool TCustomAlignedEdit::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        // Ctrl+letters are characters for OnKeyPress to judge, not shortcuts
+        // of the box or of the window.
+        if (KeyToChar(k->key(), k->modifiers(), k->text()) != 0) {
+            e->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(e);
+}
+
+void TCustomAlignedEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (const char16_t key = KeyToChar(e->key(), e->modifiers(), e->text()); key != 0) {
+        TypeCharacter(key, e);
+        return;
+    }
+    // Text that comes with Alt, Meta or a Ctrl+digit is no character: the base
+    // would type some of it.
+    if (!e->text().isEmpty() && e->text().front().isPrint()) {
+        e->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TCustomAlignedEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    // Committed text comes without key presses; each character takes the
+    // typed characters' way through OnKeyPress. The preedit is not shown.
+    const QString committed = e->commitString();
+    for (const QChar c : committed) {
+        if (const char16_t key = CommittedToChar(c); key != 0)
+            TypeCharacter(key, nullptr);
+    }
+    e->accept();
+}
+
+void TCustomAlignedEdit::TypeCharacter(char16_t key, QKeyEvent* e)
+{
+    if (OnKeyPress && !RunHandler("OnKeyPress", [&] { OnKeyPress(this, key); }))
+        key = 0;
+    const bool editable = !isReadOnly();
+    switch (key) {
+    case 0:
+        return;
+    case 8:
+        if (editable)
+            backspace();
+        return;
+    // The Ctrl+letter editing commands that a character lets through.
+    case 1:
+        selectAll();
+        return;
+    case 3:
+        copy();
+        return;
+    case 22:
+        if (editable)
+            paste();
+        return;
+    case 24:
+        if (editable)
+            cut();
+        return;
+    case 26:
+        if (editable)
+            undo();
+        return;
+    default:
+        break;
+    }
+    if (key < 0x20 || key == 0x7F) {
+        // Return, Escape and the like insert nothing; as with QLineEdit they
+        // travel on to the window for its default and cancel buttons.
+        if (e)
+            e->ignore();
+        return;
+    }
+    if (editable)
+        insert(QString(QChar(key)));
+}
+
+void TCustomAlignedEdit::focusInEvent(QFocusEvent* e)
+{
+    const bool hadSelection = hasSelectedText();
+    const int caret = cursorPosition();
+    QLineEdit::focusInEvent(e);
+    // The base selects on Tab whatever AutoSelect says.
+    if (!m_autoSelect && !hadSelection && hasSelectedText())
+        setCursorPosition(caret);
+    RedrawFlatFrame();
+    // Coming back to the window returns the focus to the box it never left.
+    if (IsWindowSwitch(e->reason()) && m_entered)
+        return;
+    m_entered = true;
+    if (OnEnter && !RunHandler("OnEnter", [&] { OnEnter(this); }))
+        return;
+    // After OnEnter, so that a caret it sets gives way to the selection.
+    if (m_autoSelect && e->reason() != Qt::MouseFocusReason)
+        selectAll();
+}
+
+void TCustomAlignedEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    RedrawFlatFrame();
+    // The window going inactive keeps the box entered, and its owner's
+    // highlight with it.
+    if (IsWindowSwitch(e->reason()) || !m_entered)
+        return;
+    m_entered = false;
+    if (OnExit)
+        RunHandler("OnExit", [&] { OnExit(this); });
+}
+
+void TCustomAlignedEdit::paintEvent(QPaintEvent* e)
+{
+    QLineEdit::paintEvent(e);
+    if (!m_flat)
+        return;
+    QPainter painter(this);
+    PaintFlatFrame(painter);
+}
+
+void TCustomAlignedEdit::enterEvent(QEnterEvent* e)
+{
+    QLineEdit::enterEvent(e);
+    if (!isEnabled())
+        return;
+    m_mouseOver = true;
+    RedrawFlatFrame();
+}
+
+void TCustomAlignedEdit::leaveEvent(QEvent* e)
+{
+    QLineEdit::leaveEvent(e);
+    if (!isEnabled())
+        return;
+    m_mouseOver = false;
+    RedrawFlatFrame();
+}
+
+void TCustomAlignedEdit::changeEvent(QEvent* e)
+{
+    QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::LayoutDirectionChange)
+        setAlignment(ShownAlignment(m_alignment, layoutDirection()));
+    if (e->type() != QEvent::EnabledChange || !m_flat)
+        return;
+    if (isEnabled())
+        ReturnOwnColor();
+    else
+        BorrowParentColor();
+}
+
+void TCustomAlignedEdit::BorrowParentColor()
+{
+    m_savedColor = m_color;
+    m_savedParentColor = m_parentColor;
+    SetParentColor(true);
+}
+
+void TCustomAlignedEdit::ReturnOwnColor()
+{
+    SetColor(m_savedColor);
+    SetParentColor(m_savedParentColor);
+}
+
+QColor TCustomAlignedEdit::ParentBackground() const
+{
+    const QWidget* parent = parentWidget();
+    return parent ? parent->palette().color(parent->backgroundRole())
+                  : ToQColor(drill::clBtnFace, SystemPalette());
+}
+
+void TCustomAlignedEdit::ApplyColors()
+{
+    const QPalette system = SystemPalette();
+    QPalette own = palette();
+    own.setColor(QPalette::Base, m_parentColor ? ParentBackground() : ToQColor(m_color, system));
+    own.setColor(QPalette::Text, ToQColor(m_fontColor, system));
+    setPalette(own);
+    update();
+}

@@ -1,0 +1,38 @@
+#include "controls/key_char.h"
+
+char16_t KeyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
+        return 0;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return ctrl ? 10 : 13;
+    case Qt::Key_Backspace:
+        return ctrl ? 127 : 8;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return ctrl ? 9 : 0;
+    default:
+        break;
+    }
+    if (ctrl)
+        return key >= Qt::Key_A && key <= Qt::Key_Z ? char16_t(key - Qt::Key_A + 1) : 0;
+    if (text.size() == 1 && text.front().isPrint())
+        return text.front().unicode();
+    return 0;
+}
+
+char16_t CommittedToChar(QChar c)
+{
+    constexpr char16_t kFullWidthZero = u'\uFF10';
+    const char16_t u = c.unicode();
+    if (u >= kFullWidthZero && u <= kFullWidthZero + 9)
+        return char16_t(u'0' + (u - kFullWidthZero));
+    if (u >= 0x20 && u < 0x7F)
+        return u;
+    return 0;
+}

@@ -1,0 +1,22 @@
+// Which character a key press or an input method's text delivers to a text
+// box's character handler. 0 means "no character": the key is an editing
+// key, a dialog key or a mnemonic, and the character handler never sees it.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <Qt>
+
+// Decided by the key first and the text second, so that control characters
+// come out the same whatever text the platform attaches to them:
+// Return/Enter 13 (with Ctrl 10), Backspace 8 (with Ctrl 127), Escape 27,
+// Ctrl+Tab 9, Ctrl+letter 1..26, else the single printable character of
+// `text`. Anything with Alt or Meta belongs to the window, and plain Tab and
+// Backtab move the focus.
+char16_t KeyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+
+// One character of text that an input method commits. Full-width digits
+// count as the digits they show, since that is what a learner typing with a
+// Japanese input method switched on means; printable ASCII is taken as typed;
+// everything else gives 0 and is dropped.
+char16_t CommittedToChar(QChar c);

@@ -1,0 +1,251 @@
+// When entering a box counts as an entry, what it selects, and in which
+// order the enter and exit handlers run.
+#include "controls/aligned_edit.h"
+#include "suites.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+enum class Entry { Tab, Backtab, Program, Click };
+
+// A window with one cell holding "12" between two buttons, in tab order.
+struct CellWindow {
+    QWidget window;
+    QPushButton* first = new QPushButton("first", &window);
+    TAlignedEdit* cell = new TAlignedEdit(&window);
+    QPushButton* last = new QPushButton("last", &window);
+    int enters = 0;
+    int exits = 0;
+
+    CellWindow()
+    {
+        window.resize(300, 100);
+        first->setGeometry(0, 0, 80, 30);
+        cell->setGeometry(100, 0, 80, 75);
+        last->setGeometry(200, 0, 80, 30);
+        cell->setText("12");
+        cell->OnEnter = [this](QObject*) { ++enters; };
+        cell->OnExit = [this](QObject*) { ++exits; };
+    }
+
+    void Enter(Entry how)
+    {
+        switch (how) {
+        case Entry::Tab:
+            first->setFocus();
+            QTest::keyClick(first, Qt::Key_Tab);
+            break;
+        case Entry::Backtab:
+            last->setFocus();
+            QTest::keyClick(last, Qt::Key_Backtab, Qt::ShiftModifier);
+            break;
+        case Entry::Program:
+            cell->setFocus();
+            break;
+        case Entry::Click:
+            QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(4, cell->height() / 2));
+            break;
+        }
+    }
+};
+
+// Counts the focus losses a widget sees, to show that a window switch really
+// took the focus away.
+class FocusOutCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+class EntryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entrySelectsWholeTextUnlessByClick_data();
+    void entrySelectsWholeTextUnlessByClick();
+    void caretSetByOnEnterGivesWayToSelection();
+    void focusMoveRunsOldExitBeforeNewEnter();
+    void tabLeavesCellWithoutReachingFilter_data();
+    void tabLeavesCellWithoutReachingFilter();
+    void firstActivationEntersCell();
+    void windowSwitchIsNoEntryOrExit_data();
+    void windowSwitchIsNoEntryOrExit();
+};
+
+void EntryTest::entrySelectsWholeTextUnlessByClick_data()
+{
+    QTest::addColumn<Entry>("how");
+    QTest::addColumn<bool>("autoSelect");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("tab") << Entry::Tab << true << "12";
+    QTest::newRow("shift+tab") << Entry::Backtab << true << "12";
+    QTest::newRow("program") << Entry::Program << true << "12";
+    QTest::newRow("mouse click") << Entry::Click << true << "";
+    QTest::newRow("tab, AutoSelect off") << Entry::Tab << false << "";
+    QTest::newRow("program, AutoSelect off") << Entry::Program << false << "";
+    QTest::newRow("mouse click, AutoSelect off") << Entry::Click << false << "";
+}
+
+void EntryTest::entrySelectsWholeTextUnlessByClick()
+{
+    QFETCH(Entry, how);
+    QFETCH(bool, autoSelect);
+    QFETCH(QString, selected);
+
+    CellWindow w;
+    w.cell->SetAutoSelect(autoSelect);
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+
+    w.Enter(how);
+
+    QVERIFY(w.cell->hasFocus());
+    QCOMPARE(w.enters, 1);
+    QCOMPARE(w.cell->selectedText(), selected);
+}
+
+void EntryTest::caretSetByOnEnterGivesWayToSelection()
+{
+    CellWindow w;
+    QString selectedInHandler = "not run";
+    w.cell->OnEnter = [&](QObject*) {
+        w.cell->setCursorPosition(1);
+        selectedInHandler = w.cell->selectedText();
+    };
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+
+    w.Enter(Entry::Tab);
+
+    QCOMPARE(selectedInHandler, QString());
+    QCOMPARE(w.cell->selectedText(), "12");
+}
+
+void EntryTest::focusMoveRunsOldExitBeforeNewEnter()
+{
+    QWidget window;
+    QStringList log;
+    TAlignedEdit* cells[] = {new TAlignedEdit(&window), new TAlignedEdit(&window)};
+    for (int i = 0; i < 2; ++i) {
+        cells[i]->setObjectName(i == 0 ? "Edit1" : "Edit2");
+        cells[i]->setGeometry(80 * i, 0, 80, 75);
+        cells[i]->OnEnter = [&](QObject* sender) { log << "enter " + sender->objectName(); };
+        cells[i]->OnExit = [&](QObject* sender) { log << "exit " + sender->objectName(); };
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    cells[0]->setFocus();
+    log.clear();
+
+    QTest::keyClick(cells[0], Qt::Key_Tab);
+
+    QCOMPARE(log, QStringList({"exit Edit1", "enter Edit2"}));
+}
+
+void EntryTest::tabLeavesCellWithoutReachingFilter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("forward");
+
+    QTest::newRow("tab") << int(Qt::Key_Tab) << true;
+    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << false;
+}
+
+void EntryTest::tabLeavesCellWithoutReachingFilter()
+{
+    QFETCH(int, key);
+    QFETCH(bool, forward);
+
+    CellWindow w;
+    int filtered = 0;
+    w.cell->OnKeyPress = [&](QObject*, char16_t&) { ++filtered; };
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.cell->setFocus();
+
+    QTest::keyClick(w.cell, Qt::Key(key), forward ? Qt::NoModifier : Qt::ShiftModifier);
+
+    QVERIFY((forward ? w.last : w.first)->hasFocus());
+    QCOMPARE(w.exits, 1);
+    QCOMPARE(filtered, 0);
+}
+
+void EntryTest::firstActivationEntersCell()
+{
+    QWidget window;
+    auto* cell = new TAlignedEdit(&window);
+    cell->setText("12");
+    int enters = 0;
+    cell->OnEnter = [&](QObject*) { ++enters; };
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QVERIFY(cell->hasFocus());
+    QCOMPARE(enters, 1);
+    QCOMPARE(cell->selectedText(), "12");
+}
+
+void EntryTest::windowSwitchIsNoEntryOrExit_data()
+{
+    QTest::addColumn<bool>("popup");
+
+    QTest::newRow("another window activated and back") << false;
+    QTest::newRow("popup menu opened and closed") << true;
+}
+
+void EntryTest::windowSwitchIsNoEntryOrExit()
+{
+    QFETCH(bool, popup);
+
+    CellWindow w;
+    FocusOutCounter focusOuts;
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.cell->setFocus();
+    w.cell->setCursorPosition(1);
+    w.cell->installEventFilter(&focusOuts);
+
+    if (popup) {
+        QMenu menu(&w.window);
+        menu.addAction("item");
+        menu.popup(w.cell->mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(menu.isVisible());
+        menu.close();
+    } else {
+        QWidget other;
+        other.setGeometry(400, 0, 100, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    }
+
+    QVERIFY(focusOuts.count > 0);
+    QTRY_VERIFY(w.cell->hasFocus());
+    QCOMPARE(w.enters, 1);
+    QCOMPARE(w.exits, 0);
+    QCOMPARE(w.cell->selectedText(), QString());
+    QCOMPARE(w.cell->cursorPosition(), 1);
+}
+
+int RunEntryTests(int argc, char** argv)
+{
+    EntryTest suite;
+    return QTest::qExec(&suite, argc, argv);
+}
+
+#include "entry_test.moc"

@@ -1,0 +1,13 @@
+#include "suites.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int failures = 0;
+    for (const auto run : {RunKeyCharTests, RunColorQtTests, RunEntryTests, RunTypingTests,
+                           RunAppearanceTests})
+        failures += run(argc, argv);
+    return failures == 0 ? 0 : 1;
+}

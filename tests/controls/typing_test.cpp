@@ -1,0 +1,250 @@
+// What reaches the character filter, and what the box does with what the
+// filter leaves: the two-character limit, backspace, discarded and replaced
+// keys, the clipboard, window shortcuts and input-method text.
+#include "controls/aligned_edit.h"
+#include "suites.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <initializer_list>
+
+namespace {
+
+enum class Filter {
+    Digits,      // digits and backspace pass, everything else is discarded
+    PassAll,
+    DiscardAll,
+    ToSeven,     // every character becomes '7'
+};
+
+QString Chars(std::initializer_list<char16_t> keys)
+{
+    QString s;
+    for (const char16_t k : keys)
+        s += QChar(k);
+    return s;
+}
+
+QTestEventList Keys(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys)
+{
+    QTestEventList list;
+    for (const auto& [key, modifiers] : keys)
+        list.addKeyClick(key, modifiers);
+    return list;
+}
+
+constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+
+// An answer cell alone in an active window, limited to two characters, with
+// `filter` as its character handler; `seen` records what the handler got.
+struct TypingWindow {
+    QWidget window;
+    TAlignedEdit* cell = new TAlignedEdit(&window);
+    QString seen;
+
+    explicit TypingWindow(Filter filter)
+    {
+        cell->setGeometry(0, 0, 80, 75);
+        cell->SetMaxLength(2);
+        cell->OnKeyPress = [this, filter](QObject*, char16_t& key) {
+            seen += QChar(key);
+            switch (filter) {
+            case Filter::Digits:
+                if (!(key >= u'0' && key <= u'9') && key != 8)
+                    key = 0;
+                break;
+            case Filter::PassAll:
+                break;
+            case Filter::DiscardAll:
+                key = 0;
+                break;
+            case Filter::ToSeven:
+                key = u'7';
+                break;
+            }
+        };
+    }
+
+    // Shows the window and enters the cell, which selects its text.
+    bool Start(const QString& text)
+    {
+        cell->setText(text);
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        cell->setFocus();
+        return cell->hasFocus();
+    }
+};
+
+} // namespace
+
+class TypingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keysGoThroughFilterThenBox_data();
+    void keysGoThroughFilterThenBox();
+    void ctrlLetterIsCharacterWhileAltLetterStaysWindowShortcut_data();
+    void ctrlLetterIsCharacterWhileAltLetterStaysWindowShortcut();
+    void committedTextIsTypedThroughFilter_data();
+    void committedTextIsTypedThroughFilter();
+    void maxLengthZeroMeansNoLimit();
+};
+
+void TypingTest::keysGoThroughFilterThenBox_data()
+{
+    QTest::addColumn<Filter>("filter");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("seen");
+
+    const auto end = std::pair{Qt::Key_End, none};
+    QTest::newRow("third digit refused")
+        << Filter::Digits << "" << Keys({{Qt::Key_1, none}, {Qt::Key_2, none}, {Qt::Key_3, none}})
+        << "12" << Chars({'1', '2', '3'});
+    QTest::newRow("digit replaces entry selection")
+        << Filter::Digits << "12" << Keys({{Qt::Key_5, none}}) << "5" << Chars({'5'});
+    QTest::newRow("backspace deletes selection")
+        << Filter::Digits << "12" << Keys({{Qt::Key_Backspace, none}}) << "" << Chars({8});
+    QTest::newRow("backspace deletes before caret")
+        << Filter::Digits << "12" << Keys({end, {Qt::Key_Backspace, none}}) << "1" << Chars({8});
+    QTest::newRow("ctrl+h acts as backspace")
+        << Filter::Digits << "12" << Keys({end, {Qt::Key_H, ctrl}}) << "1" << Chars({8});
+    QTest::newRow("letter, space, minus, escape discarded")
+        << Filter::Digits << "1"
+        << Keys({end, {Qt::Key_A, none}, {Qt::Key_Space, none}, {Qt::Key_Minus, none},
+                 {Qt::Key_Escape, none}})
+        << "1" << Chars({'a', ' ', '-', 27});
+    QTest::newRow("enter and ctrl+enter insert nothing")
+        << Filter::PassAll << "1" << Keys({end, {Qt::Key_Return, none}, {Qt::Key_Return, ctrl}})
+        << "1" << Chars({13, 10});
+    QTest::newRow("ctrl+v discarded pastes nothing")
+        << Filter::Digits << "" << Keys({{Qt::Key_V, ctrl}}) << "" << Chars({22});
+    QTest::newRow("ctrl+v let through pastes")
+        << Filter::PassAll << "" << Keys({{Qt::Key_V, ctrl}}) << "34" << Chars({22});
+    QTest::newRow("shift+insert pastes unfiltered within limit")
+        << Filter::Digits << "" << Keys({{Qt::Key_Insert, Qt::ShiftModifier}}) << "34" << QString();
+    QTest::newRow("delete is an editing key")
+        << Filter::Digits << "12" << Keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}}) << "2"
+        << QString();
+    QTest::newRow("alt+letter reaches neither filter nor box")
+        << Filter::PassAll << "1" << Keys({end, {Qt::Key_A, Qt::AltModifier}}) << "1" << QString();
+    QTest::newRow("discarded keys change nothing")
+        << Filter::DiscardAll << "12"
+        << Keys({end, {Qt::Key_3, none}, {Qt::Key_Backspace, none}, {Qt::Key_V, ctrl}}) << "12"
+        << Chars({'3', 8, 22});
+    QTest::newRow("replaced key inserted instead")
+        << Filter::ToSeven << "" << Keys({{Qt::Key_A, none}}) << "7" << Chars({'a'});
+}
+
+void TypingTest::keysGoThroughFilterThenBox()
+{
+    QFETCH(Filter, filter);
+    QFETCH(QString, initial);
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, expected);
+    QFETCH(QString, seen);
+
+    QGuiApplication::clipboard()->setText("345");
+    TypingWindow w(filter);
+    QVERIFY(w.Start(initial));
+
+    keys.simulate(w.cell);
+
+    QCOMPARE(w.cell->text(), expected);
+    QCOMPARE(w.seen, seen);
+}
+
+void TypingTest::ctrlLetterIsCharacterWhileAltLetterStaysWindowShortcut_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("triggered");
+    QTest::addColumn<QString>("seen");
+
+    QTest::newRow("ctrl+b goes to the filter") << int(Qt::Key_B) << ctrl << false << Chars({2});
+    QTest::newRow("alt+g goes to the window")
+        << int(Qt::Key_G) << Qt::KeyboardModifiers(Qt::AltModifier) << true << QString();
+}
+
+void TypingTest::ctrlLetterIsCharacterWhileAltLetterStaysWindowShortcut()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, triggered);
+    QFETCH(QString, seen);
+
+    TypingWindow w(Filter::Digits);
+    QAction action(&w.window);
+    action.setShortcut(QKeyCombination(modifiers, Qt::Key(key)));
+    w.window.addAction(&action);
+    QSignalSpy spy(&action, &QAction::triggered);
+    QVERIFY(w.Start("1"));
+
+    QTest::keyClick(w.cell, Qt::Key(key), modifiers);
+
+    QCOMPARE(spy.count() == 1, triggered);
+    QCOMPARE(w.seen, seen);
+    QCOMPARE(w.cell->text(), "1");
+}
+
+void TypingTest::committedTextIsTypedThroughFilter_data()
+{
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("seen");
+
+    QTest::newRow("full-width digits") << "" << "１２" << "12" << "12";
+    QTest::newRow("full-width digits beyond limit") << "" << "１２３" << "12" << "123";
+    QTest::newRow("ascii digit") << "" << "7" << "7" << "7";
+    QTest::newRow("ascii letter filtered") << "" << "a" << "" << "a";
+    QTest::newRow("kana and full-width letter dropped") << "" << "ａあ４" << "4" << "4";
+    QTest::newRow("preedit alone changes nothing") << "に" << "" << "" << "";
+}
+
+void TypingTest::committedTextIsTypedThroughFilter()
+{
+    QFETCH(QString, preedit);
+    QFETCH(QString, commit);
+    QFETCH(QString, expected);
+    QFETCH(QString, seen);
+
+    TypingWindow w(Filter::Digits);
+    QVERIFY(w.Start(""));
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+
+    QCoreApplication::sendEvent(w.cell, &event);
+
+    QCOMPARE(w.cell->text(), expected);
+    QCOMPARE(w.seen, seen);
+}
+
+void TypingTest::maxLengthZeroMeansNoLimit()
+{
+    TypingWindow w(Filter::Digits);
+    w.cell->SetMaxLength(0);
+    QVERIFY(w.Start(""));
+
+    QTest::keyClicks(w.cell, "1234");
+
+    QCOMPARE(w.cell->MaxLength(), 0);
+    QCOMPARE(w.cell->text(), "1234");
+}
+
+int RunTypingTests(int argc, char** argv)
+{
+    TypingTest suite;
+    return QTest::qExec(&suite, argc, argv);
+}
+
+#include "typing_test.moc"
