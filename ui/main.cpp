@@ -26,7 +26,6 @@ int main(int argc, char* argv[])
         return 1;
     }
     TApplication app(argc, argv);
-    SetTitle(ApplicationTitle(QString::fromLocal8Bit(argv[0])));
     ui::InstallFontSubstitutions();
     ui::TForm1 form;
     form.show();
