@@ -94,11 +94,6 @@ THintController::THintController(std::unique_ptr<THintEnvironment> environment, 
     // that is when a pointer that left all windows unseen is noticed.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { NoThrow([this] { CheckPointerLeft(); }); });
-    // Widgets must go before the application object does.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        CancelHint();
-        window_.reset();
-    });
 }
 
 THintController::~THintController()
@@ -110,8 +105,12 @@ THintController& THintController::Instance()
 {
     static QPointer<THintController> instance;
     Q_ASSERT(QCoreApplication::instance());
-    if (!instance)
+    if (!instance) {
         instance = new THintController({}, QCoreApplication::instance());
+        // The hint window must be gone before the application object tears
+        // down its widget machinery; the application's children go too late.
+        qAddPostRoutine([] { delete instance.data(); });
+    }
     return *instance;
 }
 

@@ -379,7 +379,8 @@ void tst_HintController::fontChangeRecreatesTheWindowWithTheNewFontEnlarged()
 {
     const QFont saved = QToolTip::font();
     QFont changed = saved;
-    changed.setPointSize(11);
+    const int newPoints = qMax(saved.pointSize(), 9) + 3;
+    changed.setPointSize(newPoints);
     QToolTip::setFont(changed);
     QEvent announcement(QEvent::ApplicationFontChange);
     QApplication::sendEvent(qApp, &announcement);
@@ -387,7 +388,7 @@ void tst_HintController::fontChangeRecreatesTheWindowWithTheNewFontEnlarged()
     QToolTip::setFont(saved);
 
     QVERIFY(dynamic_cast<TMyHintWindow*>(Hint()));
-    QCOMPARE(Hint()->font().pointSize(), 16);
+    QCOMPARE(Hint()->font().pointSize(), newPoints + 5);
     QVERIFY(hints_->ShowHint());
 }
 
@@ -399,8 +400,8 @@ void tst_HintController::applicationControllerTakesTheFormCreateSequence()
     QCOMPARE(&ui::Hints(), &THintController::Instance());
     QCOMPARE(ui::Hints().parent(), qApp);
     QVERIFY(dynamic_cast<TMyHintWindow*>(ui::Hints().HintWindow()));
-    // Keeps the application's own controller from showing hints in later
-    // tests and leaves no widget behind for the end of the program.
+    // Keeps the application's own controller from showing hints of its own
+    // during the tests that follow.
     ui::Hints().SetShowHint(false);
 }
 
