@@ -1,5 +1,7 @@
 #include "hint_controller.h"
 
+#include "application.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
@@ -15,17 +17,11 @@ namespace ui {
 namespace {
 
 // Everything here runs inside Qt's event dispatch, which an exception must
-// never unwind. A failed hint is not worth telling the user about.
+// never unwind; a failure goes to the error box like any handler's.
 template<class F>
 void NoThrow(F&& f) noexcept
 {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        qWarning("hint: %s", e.what());
-    } catch (...) {
-        qWarning("hint: unknown failure");
-    }
+    Dispatch(std::forward<F>(f));
 }
 
 class TSystemHintEnvironment : public QObject, public THintEnvironment {
