@@ -22,8 +22,8 @@ class TCustomAlignedEdit : public QLineEdit {
 public:
     explicit TCustomAlignedEdit(QWidget* parent = nullptr);
 
-    // Handlers the owning window assigns. They must not throw; one that does
-    // is stopped at this control's edge and, in OnKeyPress, the key is lost.
+    // Handlers the owning window assigns. An exception from one is stopped
+    // and logged at this control's edge; from OnKeyPress, it loses the key.
     std::function<void(QObject* Sender)> OnEnter;
     std::function<void(QObject* Sender)> OnExit;
     // Runs for every character before the box applies it; setting Key to 0

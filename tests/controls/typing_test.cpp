@@ -6,8 +6,10 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -93,6 +95,8 @@ private slots:
     void keysGoThroughFilterThenBox();
     void ctrlLetterIsCharacterWhileAltLetterStaysWindowShortcut_data();
     void ctrlLetterIsCharacterWhileAltLetterStaysWindowShortcut();
+    void enterReachesDefaultButtonOnlyWhenFilterLetsItThrough_data();
+    void enterReachesDefaultButtonOnlyWhenFilterLetsItThrough();
     void committedTextIsTypedThroughFilter_data();
     void committedTextIsTypedThroughFilter();
     void maxLengthZeroMeansNoLimit();
@@ -194,6 +198,37 @@ void TypingTest::ctrlLetterIsCharacterWhileAltLetterStaysWindowShortcut()
     QCOMPARE(spy.count() == 1, triggered);
     QCOMPARE(w.seen, seen);
     QCOMPARE(w.cell->text(), "1");
+}
+
+void TypingTest::enterReachesDefaultButtonOnlyWhenFilterLetsItThrough_data()
+{
+    QTest::addColumn<Filter>("filter");
+    QTest::addColumn<bool>("clicked");
+
+    QTest::newRow("discarded") << Filter::Digits << false;
+    QTest::newRow("let through") << Filter::PassAll << true;
+}
+
+void TypingTest::enterReachesDefaultButtonOnlyWhenFilterLetsItThrough()
+{
+    QFETCH(Filter, filter);
+    QFETCH(bool, clicked);
+
+    TypingWindow w(filter);
+    QDialog dialog;
+    w.cell->setParent(&dialog);
+    auto* button = new QPushButton("OK", &dialog);
+    button->setGeometry(100, 0, 80, 30);
+    button->setDefault(true);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    w.cell->setFocus();
+
+    QTest::keyClick(w.cell, Qt::Key_Return);
+
+    QCOMPARE(w.seen, Chars({13}));
+    QCOMPARE(clicks.count() == 1, clicked);
 }
 
 void TypingTest::committedTextIsTypedThroughFilter_data()
