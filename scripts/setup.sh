@@ -10,8 +10,10 @@ packages=(
   libgtest-dev
   fonts-ipafont-gothic
   xvfb xauth xdotool x11-utils imagemagick
+  python3 dbus at-spi2-core python3-pyatspi
   python3 python3-xlib desktop-file-utils appstream
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  clang libclang-rt-14-dev strace valgrind
 )
 
 missing=()
