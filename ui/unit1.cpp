@@ -78,6 +78,7 @@ TForm1::TForm1(Counters counters)
     setAttribute(Qt::WA_QuitOnClose);
     CreateControls();
     WireHandlers();
+    UpdateAccessibleNames();
     qApp->installEventFilter(new PendingFocusFlusher(this));
     Dispatch([this] { FormCreate(this); });
 }
@@ -209,6 +210,7 @@ void TForm1::Button2Click(QObject*)
         StaticText(c + 1)->SetCaption(QString::fromStdString(StringGrid1.Cells(c, 0)));
     for (int r = 1; r <= 5; ++r)
         StaticText(r + 11)->SetCaption(QString::fromStdString(StringGrid1.Cells(0, r)));
+    UpdateAccessibleNames();
     Edit(1)->setFocus(Qt::OtherFocusReason);
     LabelDisplay display(Label1);
     StartClock(*Timer1, display, counters_.tickCount);
@@ -297,6 +299,23 @@ void TForm1::ArrowWalk(QWidget* from, bool forward)
                          [this](QWidget* w) { return w->isVisibleTo(this) && w->isEnabledTo(this); });
     if (next)
         next->setFocus(Qt::OtherFocusReason);
+}
+
+// Accessibility. The tiles carry no visible label beyond one digit, so each
+// answer cell is named by the sum it asks for, read from the header tiles
+// above it and left of it, in the words the child hears ("3 たす 2"). Until
+// the first drill the headers are empty and a cell is only "こたえ" (answer).
+void TForm1::UpdateAccessibleNames()
+{
+    for (const auto& [i, tile] : staticTexts_)
+        tile->setAccessibleName(i == 1 ? QStringLiteral("たす") : tile->Caption());
+    for (int k = 1; k <= AnswerCellCount; ++k) {
+        const QString column = StaticText((k - 1) % 5 + 2)->Caption();
+        const QString row = StaticText((k - 1) / 5 + 12)->Caption();
+        Edit(k)->setAccessibleName(column.isEmpty() || row.isEmpty()
+                                       ? QStringLiteral("こたえ")
+                                       : column + QStringLiteral(" たす ") + row);
+    }
 }
 
 bool TForm1::event(QEvent* e)

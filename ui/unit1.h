@@ -81,6 +81,8 @@ private:
     void WireHandlers();
     void SetHeaderColors(const QWidget* cell, drill::TColor color);
     void ArrowWalk(QWidget* from, bool forward);
+    // What a screen reader says for each tile; run whenever the headers change.
+    void UpdateAccessibleNames();
 
     Counters counters_;
     drill::RandomSource random_;

@@ -1,0 +1,329 @@
+#!/usr/bin/python3
+"""A screen reader can follow a whole drill.
+
+Runs the real program under its own Xvfb, inside the D-Bus session that
+dbus-run-session gives this script, with its own accessibility bus, and
+reads everything through AT-SPI the way a screen reader does: the names of
+the answer cells ("3 たす 2", from the headers the drill drew), the header
+tiles, the focus moving from cell to cell as Enter is pressed, the clock,
+and the history line that grading adds. Any step that cannot be done fails
+the test loudly; nothing is skipped.
+
+Usage: a11y_test.py <path to koropon>
+"""
+import os
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+# Window coordinates of the board, as laid out by the window definition.
+BOARD_LEFT, BOARD_TOP, TILE_W, TILE_H = 4, 3, 80, 75
+CLOCK = re.compile(r"^(\d\dふん\d\dびょう)$")
+HISTORY = re.compile(r"^(\d\dふん\d\dびょう) {0,3}(\d{1,4})$")
+
+
+def fail(msg):
+    print("FAIL: " + msg, file=sys.stderr, flush=True)
+    raise SystemExit(1)
+
+
+def log(msg):
+    print(msg, flush=True)
+
+
+class Session:
+    def __init__(self, binary):
+        self.binary = binary
+        self.procs = []
+        self.tmp = tempfile.mkdtemp(prefix="koropon_a11y.")
+
+    def spawn(self, name, argv, **kw):
+        proc = subprocess.Popen(argv, **kw)
+        self.procs.append((name, proc))
+        return proc
+
+    def close(self):
+        for name, proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def start(self):
+        if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+            fail("no D-Bus session bus: run this under dbus-run-session")
+        for tool in ("Xvfb", "xdpyinfo", "xdotool", "dbus-send"):
+            if not shutil.which(tool):
+                fail("%s is missing (scripts/setup.sh installs it)" % tool)
+        launcher = "/usr/libexec/at-spi-bus-launcher"
+        if not os.access(launcher, os.X_OK):
+            fail("%s is missing (package at-spi2-core)" % launcher)
+
+        r, w = os.pipe()
+        self.spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
+                            "-nolisten", "tcp", "-noreset"],
+                   pass_fds=(w,), stdout=subprocess.DEVNULL,
+                   stderr=open(os.path.join(self.tmp, "xvfb.log"), "wb"))
+        os.close(w)
+        # Xvfb writes the number and then a newline; closing the pipe before
+        # the newline arrives kills it.
+        number, deadline = b"", time.monotonic() + 30
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([r], [], [], 1)
+            if ready:
+                chunk = os.read(r, 64)
+                if not chunk:
+                    break
+                number += chunk
+        os.close(r)
+        number = number.decode().strip()
+        if not number:
+            fail("Xvfb did not report a display: " + self.xvfb_log())
+        self.display = ":" + number
+        log("Xvfb on " + self.display)
+        if subprocess.run(["xdpyinfo", "-display", self.display], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, timeout=20).returncode != 0:
+            fail("Xvfb reported %s but does not answer there: %s" % (self.display, self.xvfb_log()))
+
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "AT_SPI", "XDG_", "WAYLAND"))}
+        env.update({"DISPLAY": self.display, "XDG_RUNTIME_DIR": runtime})
+        env.pop("XAUTHORITY", None)
+        self.env = env
+        os.environ.update(env)
+
+        # Asking for the bus address makes the session bus start the
+        # accessibility bus, and ends with it.
+        deadline = time.monotonic() + 20
+        while True:
+            cp = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                                 "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                                capture_output=True, env=env, timeout=10)
+            if cp.returncode == 0 and b"unix:" in cp.stdout:
+                break
+            if time.monotonic() > deadline:
+                fail("the accessibility bus never answered")
+            time.sleep(0.1)
+
+        prog_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+                        QT_QPA_PLATFORM="xcb")
+        self.prog = self.spawn("koropon", [self.binary], env=prog_env)
+
+    def xvfb_log(self):
+        with open(os.path.join(self.tmp, "xvfb.log"), errors="replace") as f:
+            return f.read()[-2000:]
+
+    def alive(self):
+        if self.prog.poll() is not None:
+            fail("the program exited early with code %d" % self.prog.returncode)
+
+    def keys(self, *keys):
+        self.alive()
+        subprocess.run(["xdotool", "key", "--delay", "15"] + list(keys),
+                       env=self.env, check=True, timeout=120)
+
+
+def main():
+    if len(sys.argv) != 2:
+        fail("usage: a11y_test.py <koropon binary>")
+    s = Session(os.path.abspath(sys.argv[1]))
+    try:
+        s.start()
+        follow_a_drill(s)
+    finally:
+        s.close()
+    log("a screen reader can follow a drill")
+
+
+def follow_a_drill(s):
+    # Imported only now: the library finds the accessibility bus on import.
+    import pyatspi
+    from gi.repository import GLib
+
+    def pump(seconds=0.0):
+        end = time.monotonic() + seconds
+        ctx = GLib.MainContext.default()
+        while True:
+            while ctx.iteration(False):
+                pass
+            if time.monotonic() >= end:
+                return
+            time.sleep(0.01)
+
+    def wait(what, probe, timeout=20):
+        deadline = time.monotonic() + timeout
+        while True:
+            s.alive()
+            pump()
+            got = probe()
+            if got:
+                return got
+            if time.monotonic() > deadline:
+                fail("timed out waiting for " + what)
+            time.sleep(0.05)
+
+    def find_app():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            a = desktop.getChildAtIndex(i)
+            try:
+                if a is not None and a.get_process_id() == s.prog.pid:
+                    return a
+            except Exception:
+                pass
+        return None
+
+    focused = []
+    pyatspi.Registry.registerEventListener(
+        lambda e: focused.append(e.source) if e.detail1 else None,
+        "object:state-changed:focused")
+
+    app = wait("the program on the accessibility bus", find_app)
+
+    def descendants(o, depth=0):
+        for i in range(o.childCount):
+            c = o.getChildAtIndex(i)
+            if c is None:
+                continue
+            yield c
+            if depth < 10:
+                yield from descendants(c, depth + 1)
+
+    def frame():
+        for i in range(app.childCount):
+            w = app.getChildAtIndex(i)
+            if w is not None and "ころぽん" in w.name:
+                return w
+        fail("the program shows no window on the accessibility bus")
+
+    # Positions relative to the window's client area, measured from the
+    # screen so as not to depend on how the toolkit reports window
+    # coordinates.
+    def window_pos(o):
+        origin = frame().queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        e = o.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return e.x - origin.x, e.y - origin.y, e.width, e.height
+
+    def board():
+        """Tiles by board (column, row), from where AT-SPI says they are."""
+        tiles = {}
+        for o in descendants(app):
+            x, y, w, h = window_pos(o)
+            if (w, h) != (TILE_W, TILE_H):
+                continue
+            c, cr = divmod(x - BOARD_LEFT, TILE_W)
+            r, rr = divmod(y - BOARD_TOP, TILE_H)
+            if cr == 0 and rr == 0 and 0 <= c <= 5 and 0 <= r <= 5:
+                if (c, r) in tiles:
+                    fail("two accessible objects at board tile %d,%d" % (c, r))
+                tiles[(c, r)] = o
+        return tiles if len(tiles) == 36 else None
+
+    tiles = wait("the 36 board tiles", board)
+    cells = {cr: o for cr, o in tiles.items() if cr[0] and cr[1]}
+    for cr, o in cells.items():
+        if o.getRole() not in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
+            fail("answer cell %s is a %s, not a text entry" % (cr, o.getRoleName()))
+    named = [o.name for o in cells.values()]
+    if set(named) != {"こたえ"}:
+        fail("before any drill the answer cells should all be 'こたえ', got %s" % sorted(set(named)))
+    if tiles[(0, 0)].name != "たす":
+        fail("the corner tile reads %r, not 'たす'" % tiles[(0, 0)].name)
+
+    def by_role_name(role, name):
+        for o in descendants(app):
+            if o.getRole() == role and o.name == name:
+                return o
+        return None
+
+    def clock():
+        hits = [o for o in descendants(app) if o.getRole() == pyatspi.ROLE_LABEL and CLOCK.match(o.name)]
+        if len(hits) != 1:
+            fail("expected one clock label, found %r" % [o.name for o in hits])
+        return hits[0]
+
+    if clock().name != "00ふん00びょう":
+        fail("the clock reads %r before the first drill" % clock().name)
+
+    start = by_role_name(pyatspi.ROLE_PUSH_BUTTON, "はじめる")
+    grade = by_role_name(pyatspi.ROLE_PUSH_BUTTON, "さいてん")
+    if not start or not grade:
+        fail("the start and grade buttons are not readable by name")
+
+    # Give the window the keyboard (there is no window manager) and start.
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "ころぽん",
+                    "windowfocus", "--sync"], env=s.env, check=True, timeout=30,
+                   stdout=subprocess.DEVNULL)
+    focused.clear()
+    start.queryAction().doAction(0)
+
+    def drawn():
+        cols = [tiles[(c, 0)].name for c in range(1, 6)]
+        rows = [tiles[(0, r)].name for r in range(1, 6)]
+        return (cols, rows) if all(cols) and all(rows) else None
+
+    cols, rows = wait("the headers to be readable after the start", drawn)
+    log("headers read through AT-SPI: columns %s, rows %s" % (cols, rows))
+    if sorted(cols) != list("01234") or sorted(rows) != list("12345"):
+        fail("header tiles read %s / %s, not the drawn digits" % (cols, rows))
+    for (c, r), o in cells.items():
+        want = "%s たす %s" % (cols[c - 1], rows[r - 1])
+        if o.name != want:
+            fail("answer cell at column %d, row %d reads %r, expected %r" % (c, r, o.name, want))
+
+    first = cells[(1, 1)]
+    wait("focus to be reported on the first cell", lambda: first in focused)
+    if not first.getState().contains(pyatspi.STATE_FOCUSED):
+        fail("the first cell does not say it has the focus")
+
+    # Answer in reading order: right on two cells of every three, wrong on
+    # the rest, Enter after each so the focus walks the board.
+    keys, right = [], 0
+    order = [(c, r) for r in range(1, 6) for c in range(1, 6)]
+    for n, (c, r) in enumerate(order):
+        total = int(cols[c - 1]) + int(rows[r - 1])
+        if n % 3 == 2:
+            total = (total + 1) % 10
+        else:
+            right += 1
+        keys += [str(total), "Return"]
+    focused.clear()
+    s.keys(*keys)
+
+    wait("focus to reach the grade button", lambda: grade in focused, timeout=60)
+    walk = [o for o in focused if o in cells.values()]
+    if walk != [cells[cr] for cr in order[1:]]:
+        fail("focus was reported on %s, not on the cells 2..25 in order"
+             % [o.name for o in walk])
+    stopped = clock().name
+    grade.queryAction().doAction(0)
+
+    def history():
+        for o in descendants(app):
+            if o.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX) and o.childCount:
+                return [o.getChildAtIndex(i).name for i in range(o.childCount)]
+        return None
+
+    lines = wait("a history line", history)
+    if len(lines) != 1:
+        fail("expected one history line, read %r" % lines)
+    m = HISTORY.match(lines[0])
+    if not m:
+        fail("the history line %r is not a time and a count" % lines[0])
+    if m.group(1) != stopped or int(m.group(2)) != right:
+        fail("history reads %r; expected the stopped clock %r and %d right" % (lines[0], stopped, right))
+    log("history line read through AT-SPI: %r" % lines[0])
+
+
+if __name__ == "__main__":
+    main()
