@@ -10,7 +10,13 @@ namespace drill {
 
 class Exception : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+    // The whole message. what() is a C string and ends at the first NUL, and
+    // a pasted cell text carries one as easily as any other character.
+    const std::string& Message() const noexcept { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A text that is not an integer: "'%s' は整数ではありません".

@@ -1,9 +1,12 @@
 #include "ui/application.h"
 
+#include "drill/errors.h"
+
 #include <QFileInfo>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -38,14 +41,15 @@ ErrorReporter& Reporter()
     return reporter;
 }
 
-void Report(const char* utf8Message) noexcept
+void Report(std::string_view utf8Message) noexcept
 {
     try {
-        Reporter()(Title(), ErrorBoxText(QString::fromUtf8(utf8Message)));
+        const QString message = QString::fromUtf8(utf8Message.data(), qsizetype(utf8Message.size()));
+        Reporter()(Title(), ErrorBoxText(message));
     } catch (...) {
         // The reporter is the end of the line: a failure here has no one
         // left to tell but stderr.
-        std::fprintf(stderr, "%s\n", utf8Message);
+        std::fprintf(stderr, "%.*s\n", int(utf8Message.size()), utf8Message.data());
     }
 }
 
@@ -81,7 +85,10 @@ void SetErrorReporter(ErrorReporter reporter)
 
 void ShowException(const std::exception& error) noexcept
 {
-    Report(error.what());
+    if (const auto* own = dynamic_cast<const drill::Exception*>(&error))
+        Report(own->Message());
+    else
+        Report(error.what());
 }
 
 void ShowUnknownException() noexcept

@@ -146,12 +146,10 @@ void CheckTextToInteger(std::string_view text)
     try {
         actual = drill::TextToInteger(text);
     } catch (const drill::EConvertError& error) {
-        // what() is a C string, so a NUL in the text ends the message there;
-        // everything before it must be the untrimmed text.
-        std::string message = "'" + std::string(text) + "' は整数ではありません";
-        message.resize(message.find('\0') == std::string::npos ? message.size() : message.find('\0'));
-        if (std::string(error.what()) != message)
-            Mismatch(text, "message \"" + Printable(error.what()) + "\"");
+        // The whole message, NULs included: what() would end at the first.
+        const std::string message = "'" + std::string(text) + "' は整数ではありません";
+        if (error.Message() != message)
+            Mismatch(text, "message \"" + Printable(error.Message()) + "\"");
     }
     if (expected.has_value() != actual.has_value())
         Mismatch(text, actual ? "accepted as " + std::to_string(*actual) + ", should be rejected"
