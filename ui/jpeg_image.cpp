@@ -205,5 +205,8 @@ void TImage::paintEvent(QPaintEvent*)
         return;
     }
     QPainter painter(this);
+    // At a device pixel ratio above 1 the 1:1 logical picture is enlarged;
+    // at 1 the hint changes nothing, the copy is exact.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(0, 0, *bitmap);
 }

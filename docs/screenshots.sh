@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Takes the README's side-by-side pictures of a graded drill at device pixel
+# ratio 1 and 2 (QT_SCALE_FACTOR), under a private Xvfb.
+# Usage: docs/screenshots.sh <koropon binary>
+set -euo pipefail
+bin=$(realpath "$1")
+out=$(cd "$(dirname "$0")" && pwd)
+tmp=$(mktemp -d)
+exec 3> >(cat > "$tmp/display")
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$tmp/display")
+
+shoot() { # <scale> <file>
+  QT_SCALE_FACTOR=$1 QT_QPA_PLATFORM=xcb "$bin" >/dev/null 2>&1 &
+  local pid=$!
+  local win
+  win=$(xdotool search --sync --onlyvisible --name 'ころぽん' | head -n1)
+  xdotool windowfocus --sync "$win"
+  xdotool mousemove 1900 1190
+  # A drill with some answers right and some wrong, then graded, then a
+  # second drill under way so that a cell and its headers are lit.
+  xdotool key --delay 30 Return 5 Return 7 Return 3 Return Tab Tab Tab Tab Tab Tab \
+    Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
+  sleep 0.3
+  xdotool key --delay 30 Return Return 4 Return 1 Return 6 Return
+  sleep 1.2
+  import -window "$win" "$2"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+shoot 1 "$out/drill@1x.png"
+shoot 2 "$out/drill@2x.png"
+identify "$out/drill@1x.png" "$out/drill@2x.png"
