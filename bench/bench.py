@@ -213,6 +213,9 @@ def start_drill(screen, window):
     settle(screen, 0.2)
 
 
+digit_times, enter_times = [], []
+
+
 def koropon_keys(screen, window, count):
     """Digit into the focused cell, then Enter to the next, cycling drills."""
     times = []
@@ -224,6 +227,7 @@ def koropon_keys(screen, window, count):
                 if t is None:
                     sys.exit("koropon: a key in cell %d changed nothing on screen" % k)
                 times.append(t)
+                (enter_times if keysym == RETURN else digit_times).append(t)
         # Focus is now on the grade button: grade, then start the next drill.
         settle(screen, 0.1)
         screen.key(RETURN)
@@ -336,6 +340,9 @@ def main():
     print("  median %.2f ms, p99 %.2f ms, max %.2f ms   baseline median %.2f ms, p99 %.2f ms, max %.2f ms"
           "   ratio median %.2f, p99 %.2f"
           % (mo, pct(ours, 99), max(ours), mb, pct(base, 99), max(base), mo / mb, pct(ours, 99) / pct(base, 99)))
+    print("  koropon by key: digit median %.2f ms, p99 %.2f ms; Enter walk median %.2f ms, p99 %.2f ms"
+          % (statistics.median(digit_times), pct(digit_times, 99),
+             statistics.median(enter_times), pct(enter_times, 99)))
 
 
 if __name__ == "__main__":
