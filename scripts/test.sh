@@ -6,3 +6,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 cd "${BUILD_DIR:-$root/build}"
 ctest --output-on-failure --timeout 600
+
+# The whole suite once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in its own build folder; this build also makes
+# and runs the libFuzzer target. Any sanitizer report fails its test.
+asan_build=${ASAN_BUILD_DIR:-$root/build-asan}
+BUILD_DIR=$asan_build "$root/scripts/build.sh" -DKOROPON_SANITIZE=ON
+cd "$asan_build"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure --timeout 900

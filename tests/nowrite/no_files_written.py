@@ -121,6 +121,9 @@ def main():
         # No session bus: nothing to talk to, and nothing to autolaunch.
         "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(tmp, "no-bus"),
     }
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+        if name in os.environ:
+            env[name] = os.environ[name]
     prog = None
     ok = False
     try:
