@@ -15,3 +15,6 @@ BUILD_DIR=$asan_build "$root/scripts/build.sh" -DKOROPON_SANITIZE=ON
 cd "$asan_build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure --timeout 900
+
+# The end-to-end drill once more with the program under valgrind's memcheck.
+"$root/scripts/valgrind-drill.sh" "${BUILD_DIR:-$root/build}"
