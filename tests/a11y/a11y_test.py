@@ -115,7 +115,8 @@ class Session:
                 fail("the accessibility bus never answered")
             time.sleep(0.1)
 
-        prog_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+    def launch(self):
+        prog_env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                         QT_QPA_PLATFORM="xcb")
         self.prog = self.spawn("koropon", [self.binary], env=prog_env)
 
@@ -187,6 +188,10 @@ def follow_a_drill(s):
     pyatspi.Registry.registerEventListener(
         lambda e: focused.append(e.source) if e.detail1 else None,
         "object:state-changed:focused")
+    # Launched only now: the program reads the registered listeners when it
+    # joins the bus, while one registered just as it joins can be missed, and
+    # then it sends no focus events at all.
+    s.launch()
 
     app = wait("the program on the accessibility bus", find_app)
 
@@ -264,6 +269,10 @@ def follow_a_drill(s):
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "ころぽん",
                     "windowfocus", "--sync"], env=s.env, check=True, timeout=30,
                    stdout=subprocess.DEVNULL)
+    # The X focus reaches the toolkit a moment later; a start pressed before
+    # the window is active would focus the first cell without a focus event.
+    wait("the start button to have the focus",
+         lambda: start.getState().contains(pyatspi.STATE_FOCUSED))
     focused.clear()
     start.queryAction().doAction(0)
 
