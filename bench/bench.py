@@ -236,14 +236,14 @@ def koropon_keys(screen, window, count):
     return times
 
 
-def baseline_keys(screen, window, count):
-    rect = (84, 78, 80, 75)
+def typing_keys(screen, window, rect, count, label):
+    """Digit and Backspace in turn into the focused box: the same keys for both programs."""
     times = []
     for i in range(count):
         keysym = KS[str(i % 10)] if i % 2 == 0 else BACKSPACE
         t = key_latency(screen, window, keysym, rect)
         if t is None:
-            sys.exit("baseline: a key changed nothing on screen")
+            sys.exit("%s: a key changed nothing on screen" % label)
         times.append(t)
     return times
 
@@ -311,15 +311,21 @@ def main():
                 r["paint"].append(paints)
                 r["areas"] |= areas
 
-        proc, window, *_ = launch(screen, programs["koropon"], env)
-        focus(screen, window)
-        start_drill(screen, window)
-        ours = koropon_keys(screen, window, args.keys)
-        stop(proc)
-        proc, window, *_ = launch(screen, programs["baseline"] + ["--line-edit"], env)
-        focus(screen, window)
-        base = baseline_keys(screen, window, args.keys)
-        stop(proc)
+        # Keys in rounds, the two programs taking turns, so that a slow
+        # stretch of the machine falls on both alike.
+        rounds = 4
+        typed, walked, base = [], [], []
+        for _ in range(rounds):
+            proc, window, *_ = launch(screen, programs["koropon"], env)
+            focus(screen, window)
+            start_drill(screen, window)
+            typed += typing_keys(screen, window, cell_rect(1), args.keys // rounds, "koropon")
+            walked += koropon_keys(screen, window, args.keys // rounds)
+            stop(proc)
+            proc, window, *_ = launch(screen, programs["baseline"] + ["--line-edit"], env)
+            focus(screen, window)
+            base += typing_keys(screen, window, (84, 78, 80, 75), args.keys // rounds, "baseline")
+            stop(proc)
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -335,15 +341,19 @@ def main():
     row("wakeups (context switches)", "/s", ki["wake"], bi["wake"], "%.2f")
     row("repaints (damage events)", "/s", ki["paint"], bi["paint"], "%.2f")
     print("  koropon repainted only: %s" % sorted(ki["areas"]))
-    print("Key to screen, %d keys each (digit into the focused cell / Enter walk; plain QLineEdit):" % args.keys)
-    mo, mb = statistics.median(ours), statistics.median(base)
-    print("  median %.2f ms, p99 %.2f ms, max %.2f ms   baseline median %.2f ms, p99 %.2f ms, max %.2f ms"
-          "   ratio median %.2f, p99 %.2f"
-          % (mo, pct(ours, 99), max(ours), mb, pct(base, 99), max(base), mo / mb, pct(ours, 99) / pct(base, 99)))
-    print("  koropon by key: digit median %.2f ms, p99 %.2f ms; Enter walk median %.2f ms, p99 %.2f ms"
-          % (statistics.median(digit_times), pct(digit_times, 99),
-             statistics.median(enter_times), pct(enter_times, 99)))
+    print("Key to screen, %d keys each in %d rounds (median, p99, max):" % (len(base), rounds))
 
+    def keyrow(name, times):
+        print("  %-34s %.2f ms, p99 %.2f ms, max %.2f ms   ratio to the plain line edit: median %.2f, p99 %.2f"
+              % (name, statistics.median(times), pct(times, 99), max(times),
+                 statistics.median(times) / statistics.median(base), pct(times, 99) / pct(base, 99)))
+
+    print("  %-34s %.2f ms, p99 %.2f ms, max %.2f ms"
+          % ("plain QLineEdit, digit/Backspace", statistics.median(base), pct(base, 99), max(base)))
+    keyrow("answer cell, digit/Backspace", typed)
+    keyrow("drill: digit, Enter to next cell", walked)
+    print("  of the drill keys: digit median %.2f ms, Enter walk median %.2f ms"
+          % (statistics.median(digit_times), statistics.median(enter_times)))
 
 if __name__ == "__main__":
     main()

@@ -25,6 +25,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "koropon: no display to open the window on (DISPLAY is not set)\n");
         return 1;
     }
+    // The window is drawn in the classic look: sunken cells, raised buttons.
+    // That style also draws a cell's frame without antialiased curves, which
+    // made up much of the first paint.
+    QApplication::setStyle(QStringLiteral("Windows"));
     TApplication app(argc, argv);
     ui::InstallFontSubstitutions();
     ui::TForm1 form;
