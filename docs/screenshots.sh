@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes the README's side-by-side pictures of a graded drill at device pixel
-# ratio 1 and 2 (QT_SCALE_FACTOR), under a private Xvfb.
+# Takes the README's pictures under a private Xvfb: a graded drill at device
+# pixel ratio 1 (window.png) and 1 and 2 side by side (QT_SCALE_FACTOR), and
+# the hint over the start button (hint.png).
 # Usage: docs/screenshots.sh <koropon binary>
 set -euo pipefail
 bin=$(realpath "$1")
@@ -31,6 +32,24 @@ shoot() { # <scale> <file>
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
+hint() { # <file>: the pointer resting on the start button, hint and all
+  QT_QPA_PLATFORM=xcb "$bin" >/dev/null 2>&1 &
+  local pid=$!
+  local win x y
+  win=$(xdotool search --sync --onlyvisible --name 'ころぽん' | head -n1)
+  xdotool windowfocus --sync "$win"
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  x=$X; y=$Y
+  xdotool mousemove $((x + 550)) $((y + 75))
+  sleep 0.1
+  xdotool mousemove $((x + 552)) $((y + 77))
+  sleep 1
+  import -window root -crop "760x560+$x+$y" +repage "$1"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
 shoot 1 "$out/drill@1x.png"
 shoot 2 "$out/drill@2x.png"
-identify "$out/drill@1x.png" "$out/drill@2x.png"
+cp "$out/drill@1x.png" "$out/window.png"
+hint "$out/hint.png"
+identify "$out/window.png" "$out/drill@1x.png" "$out/drill@2x.png" "$out/hint.png"
