@@ -44,7 +44,7 @@ hint() { # <file>: the pointer resting on the start button, hint and all
   sleep 0.1
   xdotool mousemove $((x + 552)) $((y + 77))
   sleep 1
-  import -window root -crop "760x560+$x+$y" +repage "$1"
+  import -window root -crop "840x560+$x+$y" +repage "$1"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }

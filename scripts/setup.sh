@@ -4,15 +4,18 @@
 set -euo pipefail
 
 packages=(
+  # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev
-  libjpeg62-turbo-dev
-  libgtest-dev
+  qt6-base-dev libgl-dev libjpeg62-turbo-dev libgtest-dev
+  # what the window shows its text in
   fonts-ipafont-gothic
-  xvfb xauth xdotool x11-utils imagemagick
-  python3 dbus at-spi2-core python3-pyatspi
-  python3 python3-xlib desktop-file-utils appstream
+  # a private X server, real key events and screenshots for the end-to-end tests
+  xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
+  # the accessibility bus, for the tests that read the window as a screen reader does
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  # desktop entry and metainfo checks
+  desktop-file-utils appstream
+  # fuzzing, the no-write check and memory checks
   clang libclang-rt-14-dev strace valgrind
 )
 
