@@ -645,6 +645,21 @@ def check_top_line(lines, labels, count):
 
 # ----------------------------------------------------------------------- run
 
+def answer_and_grade(s, plan, lines_expected):
+    """Types the answers in one burst, Enter after each, which ends on the
+    grade button; grades with Enter and returns the history list as read."""
+    keys = []
+    for t in plan:
+        keys += list(t) + ["Return"]
+    s.keys(*keys)
+    s.wait_focus(GRADE)
+    s.keys("Return")
+    lines, labels = s.history(lines_expected)
+    s.wait_focus(START)
+    log("  history: %r" % lines)
+    return lines, labels
+
+
 def drill(s):
     # Before the first drill the cells already take digits: let the program
     # draw the digits in its own header font, which is the answer cells' too.
@@ -690,15 +705,7 @@ def drill(s):
     cols, rows = read_headers(reader, hshot)
     expected = sums(cols, rows)
     plan = [str(v) for v in expected]
-    keys = []
-    for t in plan:
-        keys += list(t) + ["Return"]
-    s.keys(*keys)
-    s.wait_focus(GRADE)
-    s.keys("Return")
-    lines, labels = s.history(1)
-    s.wait_focus(START)
-    log("  history: %r" % lines)
+    lines, labels = answer_and_grade(s, plan, 1)
     line1 = check_top_line(lines, labels, 25)
     g1 = s.settled_shot("drill1_graded", lambda sh: None if all(
         background(sh, tile_rect(*cell_tile(k))) == AQUA for k in range(1, 26))
@@ -718,15 +725,7 @@ def drill(s):
         plan.append({"R": str(v), "W": str(1 if v == 9 else v + 1), "E": ""}[kind])
     right = sum(1 for t, v in zip(plan, expected) if t and int(t) == v)
     log("  typing %s (%d right)" % (" ".join(t or "_" for t in plan), right))
-    keys = []
-    for t in plan:
-        keys += list(t) + ["Return"]
-    s.keys(*keys)
-    s.wait_focus(GRADE)
-    s.keys("Return")
-    lines, labels = s.history(2)
-    s.wait_focus(START)
-    log("  history: %r" % lines)
+    lines, labels = answer_and_grade(s, plan, 2)
     line2 = check_top_line(lines, labels, right)
     if lines[1] != line1:
         fail("second history line %r, expected the first drill's %r" % (lines[1], line1))
