@@ -1,6 +1,6 @@
 #include "hint_controller.h"
 
-#include "application.h"
+#include "application.h" // Dispatch: everything here runs inside Qt's event dispatch
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -15,14 +15,6 @@
 
 namespace ui {
 namespace {
-
-// Everything here runs inside Qt's event dispatch, which an exception must
-// never unwind; a failure goes to the error box like any handler's.
-template<class F>
-void NoThrow(F&& f) noexcept
-{
-    Dispatch(std::forward<F>(f));
-}
 
 class TSystemHintEnvironment : public QObject, public THintEnvironment {
 public:
@@ -63,7 +55,7 @@ protected:
         auto onTimeout = std::move(onTimeout_);
         StopTimer();
         if (onTimeout)
-            NoThrow(onTimeout);
+            Dispatch(onTimeout);
     }
 
 private:
@@ -89,7 +81,7 @@ THintController::THintController(std::unique_ptr<THintEnvironment> environment, 
     // The loop runs empty several times a second while the program idles;
     // that is when a pointer that left all windows unseen is noticed.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { NoThrow([this] { CheckPointerLeft(); }); });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Dispatch([this] { CheckPointerLeft(); }); });
 }
 
 THintController::~THintController()
@@ -169,7 +161,7 @@ QString THintController::HintTextOf(const QWidget* control)
 
 bool THintController::eventFilter(QObject* watched, QEvent* event)
 {
-    NoThrow([&] { Filter(watched, *event); });
+    Dispatch([&] { Filter(watched, *event); });
     return false;
 }
 
@@ -286,7 +278,7 @@ void THintController::QueueSettingsChange()
     settingsChangeQueued_ = true;
     QMetaObject::invokeMethod(this, [this] {
         settingsChangeQueued_ = false;
-        NoThrow([this] { SettingsChanged(); });
+        Dispatch([this] { SettingsChanged(); });
     }, Qt::QueuedConnection);
 }
 

@@ -292,9 +292,8 @@ bool TForm1::SelectNext(bool forward)
 
 void TForm1::ArrowWalk(QWidget* from, bool forward)
 {
-    std::vector<QWidget*> children;
-    for (const auto& [tab, w] : tabOrder_)
-        children.push_back(w);
+    std::vector<QWidget*> children = TabOrderList();
+    children.erase(children.begin()); // Panel2 itself
     QWidget* next = Walk(children, from, forward,
                          [this](QWidget* w) { return w->isVisibleTo(this) && w->isEnabledTo(this); });
     if (next)
