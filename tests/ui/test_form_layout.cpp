@@ -59,8 +59,9 @@ private slots:
         if (def.kind != ControlKind::Image) {
             QCOMPARE(w->font().pixelSize(), def.fontPx);
             QCOMPARE(w->font().bold(), def.bold);
-            QCOMPARE(w->font().family(), QString(def.face == ui::Face::Gothic ? ui::GothicFace : ui::PGothicFace));
             const QString expected = def.face == ui::Face::Gothic ? "IPAGothic" : "IPAPGothic";
+            QCOMPARE(w->font().family(), expected);
+            QCOMPARE(w->font().hintingPreference(), QFont::PreferNoHinting);
             QCOMPARE(QFontInfo(w->font()).family(), expected);
         }
         const QPalette& pal = w->palette();
