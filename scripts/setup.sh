@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libjpeg62-turbo-dev libgtest-dev
+  qt6-base-dev libgl-dev libjpeg62-turbo-dev libfontconfig-dev libgtest-dev
   # what the window shows its text in
   fonts-ipafont-gothic
   # a private X server, real key events and screenshots for the end-to-end tests

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "font_warmup.h"
 #include "fonts.h"
 #include "unit1.h"
 
@@ -28,8 +29,10 @@ int main(int argc, char* argv[])
     // The window is drawn in the classic look: sunken cells, raised buttons.
     // That style also draws a cell's frame without antialiased curves, which
     // made up much of the first paint.
+    ui::FontConfigWarmup warmup;
     QApplication::setStyle(QStringLiteral("Windows"));
     TApplication app(argc, argv);
+    warmup.Join();
     ui::InstallFontSubstitutions();
     ui::TForm1 form;
     form.show();
