@@ -1,5 +1,8 @@
 #include "fonts.h"
 
+#include <QApplication>
+#include <QFontInfo>
+
 namespace ui {
 
 namespace {
@@ -12,6 +15,17 @@ void InstallFontSubstitutions()
 {
     QFont::insertSubstitution(GothicFace, StandIn(Face::Gothic));
     QFont::insertSubstitution(PGothicFace, StandIn(Face::PGothic));
+}
+
+void PinApplicationFont()
+{
+    // Qt lays out every new line edit once in the application font before it
+    // takes its own. That font's family is a generic name, which fontconfig
+    // resolved afresh for each of the 25 cells, about a millisecond in all;
+    // the family it resolves to draws the same and is looked up once.
+    QFont font = QApplication::font();
+    font.setFamilies({QFontInfo(font).family()});
+    QApplication::setFont(font);
 }
 
 QFont MakeFont(Face face, int px, bool bold)

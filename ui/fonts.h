@@ -12,6 +12,10 @@ namespace ui {
 // them. Call once before the first window is built.
 void InstallFontSubstitutions();
 
+// Names the application font by the installed family it resolves to. Call
+// once the application exists and before the first window is built.
+void PinApplicationFont();
+
 // A font of the given face with a character height of `px` pixels.
 QFont MakeFont(Face face, int px, bool bold = false);
 

@@ -33,6 +33,7 @@ int main(int argc, char* argv[])
     QApplication::setStyle(QStringLiteral("Windows"));
     TApplication app(argc, argv);
     warmup.Join();
+    ui::PinApplicationFont();
     ui::InstallFontSubstitutions();
     ui::TForm1 form;
     form.show();

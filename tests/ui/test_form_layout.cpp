@@ -195,6 +195,19 @@ private slots:
         QVERIFY(img.pixelColor(0, 0) != QColor(0, 255, 0));
         QVERIFY(img.pixelColor(79, 74) != img.pixelColor(0, 0)); // light top-left, dark bottom-right
     }
+
+    void pinnedApplicationFontDrawsInTheSameFace()
+    {
+        const QFont before = QApplication::font();
+        const QFontInfo face(before);
+        ui::PinApplicationFont();
+        const QFont pinned = QApplication::font();
+        QApplication::setFont(before);
+        QCOMPARE(pinned.families(), QStringList{face.family()});
+        QCOMPARE(QFontInfo(pinned).family(), face.family());
+        QCOMPARE(QFontInfo(pinned).pixelSize(), face.pixelSize());
+        QCOMPARE(pinned.styleStrategy(), before.styleStrategy());
+    }
 };
 
 QTEST_MAIN(FormLayoutTest)
