@@ -11,12 +11,6 @@ const char* StandIn(Face face) { return face == Face::Gothic ? "IPAGothic" : "IP
 
 } // namespace
 
-void InstallFontSubstitutions()
-{
-    QFont::insertSubstitution(GothicFace, StandIn(Face::Gothic));
-    QFont::insertSubstitution(PGothicFace, StandIn(Face::PGothic));
-}
-
 void PinApplicationFont()
 {
     // Qt lays out every new line edit once in the application font before it
@@ -30,9 +24,10 @@ void PinApplicationFont()
 
 QFont MakeFont(Face face, int px, bool bold)
 {
-    // Asked for by its stand-in: a face that is not installed sends every
-    // font made from it through a failed lookup before Qt tries the
-    // substitute, which cost about a quarter of the start-up's CPU time.
+    // Asked for by its stand-in, not by the face's own name: fontconfig has
+    // no alias for those, and a face that is not installed sends every font
+    // made from it through a failed lookup before Qt tries a substitute,
+    // which cost about a quarter of the start-up's CPU time.
     QFont font(StandIn(face));
     font.setPixelSize(px);
     font.setBold(bold);

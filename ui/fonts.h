@@ -8,10 +8,6 @@
 
 namespace ui {
 
-// Maps the two faces to the IPA Gothic fonts; fontconfig has no alias for
-// them. Call once before the first window is built.
-void InstallFontSubstitutions();
-
 // Names the application font by the installed family it resolves to. Call
 // once the application exists and before the first window is built.
 void PinApplicationFont();

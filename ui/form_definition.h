@@ -10,11 +10,9 @@ namespace ui {
 
 enum class ControlKind { Label, Image, Button, ListBox, StaticText, AlignedEdit, Hidden };
 
+// The window's two faces, "ＭＳ ゴシック" and "ＭＳ Ｐゴシック"; fonts.cpp
+// maps them to the installed fonts that stand in for them.
 enum class Face { Gothic, PGothic };
-
-// The two faces the window names; fonts.cpp maps them to installed ones.
-inline constexpr const char* GothicFace = "ＭＳ ゴシック";
-inline constexpr const char* PGothicFace = "ＭＳ Ｐゴシック";
 
 struct ControlDef {
     const char* name;

@@ -26,15 +26,14 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "koropon: no display to open the window on (DISPLAY is not set)\n");
         return 1;
     }
+    ui::FontConfigWarmup warmup;
     // The window is drawn in the classic look: sunken cells, raised buttons.
     // That style also draws a cell's frame without antialiased curves, which
     // made up much of the first paint.
-    ui::FontConfigWarmup warmup;
     QApplication::setStyle(QStringLiteral("Windows"));
     TApplication app(argc, argv);
     warmup.Join();
     ui::PinApplicationFont();
-    ui::InstallFontSubstitutions();
     ui::TForm1 form;
     form.show();
     return app.exec();

@@ -13,7 +13,6 @@
 #include "application.h"
 #include "controls/aligned_edit.h"
 #include "drill/colors.h"
-#include "fonts.h"
 #include "hint_controller.h"
 #include "int_text_fuzz.h"
 #include "unit1.h"
@@ -540,7 +539,6 @@ int main(int argc, char** argv)
     parser.process(app);
     const quint64 seed = parser.isSet(seedOption) ? parser.value(seedOption).toULongLong()
                                                   : QRandomGenerator::system()->generate64();
-    ui::InstallFontSubstitutions();
     qInstallMessageHandler(CatchMessages);
     Soak soak(seed, parser.value(eventsOption).toLong());
     return soak.Run();

@@ -4,7 +4,6 @@
 
 #include "application.h"
 #include "controls/aligned_edit.h"
-#include "fonts.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -22,7 +21,6 @@ struct FormFixture {
     FormFixture()
     {
         SetErrorReporter([this](const QString&, const QString& text) { errors << text; });
-        ui::InstallFontSubstitutions();
         ui::TForm1::Counters counters;
         counters.tickCount = [this] { return ticks; };
         counters.performanceCounter = [this] { return std::optional<std::uint64_t>(seed); };

@@ -4,6 +4,7 @@
 
 #include "controls/color_qt.h"
 #include "drill/colors.h"
+#include "fonts.h"
 #include "form_definition.h"
 #include "jpeg_image.h"
 
