@@ -1,4 +1,5 @@
 #include "application.h"
+#include "classic_style.h"
 #include "font_warmup.h"
 #include "fonts.h"
 #include "unit1.h"
@@ -30,7 +31,7 @@ int main(int argc, char* argv[])
     // The window is drawn in the classic look: sunken cells, raised buttons.
     // That style also draws a cell's frame without antialiased curves, which
     // made up much of the first paint.
-    QApplication::setStyle(QStringLiteral("Windows"));
+    QApplication::setStyle(new ui::TClassicStyle);
     TApplication app(argc, argv);
     warmup.Join();
     ui::PinApplicationFont();

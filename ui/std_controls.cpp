@@ -1,14 +1,15 @@
 #include "std_controls.h"
 
 #include "application.h"
+#include "classic_style.h"
 #include "controls/color_qt.h"
 #include "drill/errors.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyledItemDelegate>
-#include <qdrawutil.h>
 
 namespace ui {
 namespace {
@@ -113,13 +114,53 @@ void TStaticText::SetFontColor(drill::TColor c)
 
 void TStaticText::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    qDrawWinPanel(&p, rect(), palette(), false);
+    // The highlight moves across the tiles at every Enter, and each repaint
+    // filled the 72-pixel digit as an outline again (Qt caches glyphs only up
+    // to 64 pixels): most of the time an Enter took. A tile looks the same
+    // whenever it is drawn from the same things, so the finished tile is kept
+    // and copied.
+    const qreal dpr = devicePixelRatioF();
+    const QString key = CacheKey(dpr);
+    QPixmap tile;
+    if (!QPixmapCache::find(key, &tile)) {
+        tile = QPixmap(size() * dpr);
+        tile.setDevicePixelRatio(dpr);
+        QPainter p(&tile);
+        Paint(p);
+        p.end();
+        QPixmapCache::insert(key, tile);
+    }
+    QPainter(this).drawPixmap(0, 0, tile);
+}
+
+QString TStaticText::CacheKey(qreal dpr) const
+{
+    // Everything Paint reads: the caption, the two colours as they resolve,
+    // the font, the size, the palette's bevel colours and the pixel ratio.
+    return QStringLiteral("tile:%1:%2:%3:%4:%5x%6:%7:%8:")
+               .arg(Resolve(color_, this).rgba())
+               .arg(Resolve(fontColor_, this).rgba())
+               .arg(font().key())
+               .arg(palette().cacheKey())
+               .arg(width())
+               .arg(height())
+               .arg(dpr)
+               .arg(layoutDirection())
+           + caption_;
+}
+
+void TStaticText::Paint(QPainter& p) const
+{
+    // Filled edge to edge first: above a pixel ratio of 1 the bevel's lines
+    // stay one device pixel wide and leave a ring between them and the text
+    // area that nothing else paints.
+    p.fillRect(rect(), Resolve(color_, this));
+    DrawWinPanel(p, rect(), palette(), false);
     const QRect text = rect().adjusted(2, 2, -2, -2);
-    p.fillRect(text, Resolve(color_, this));
     p.setClipRect(text);
     p.setFont(font());
     p.setPen(Resolve(fontColor_, this));
+    p.setLayoutDirection(layoutDirection());
     // The line is taller than the text area: it starts at the top and its
     // bottom is cut off rather than the text being centred vertically.
     p.drawText(QRect(text.left(), text.top(), text.width(), fontMetrics().height()),

@@ -42,7 +42,8 @@ public:
 };
 
 // A header tile: raised 2-pixel edge, text centred horizontally at the top
-// of the text area. Never shows that it has the focus.
+// of the text area. Never shows that it has the focus. Finished tiles are
+// kept in the application's pixmap cache and shared by equal tiles.
 class TStaticText : public QWidget {
 public:
     explicit TStaticText(QWidget* parent);
@@ -57,6 +58,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QString CacheKey(qreal dpr) const;
+    void Paint(QPainter& p) const;
+
     QString caption_;
     drill::TColor color_ = drill::clBtnFace;
     drill::TColor fontColor_ = drill::clWindowText;

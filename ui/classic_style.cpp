@@ -1,0 +1,84 @@
+#include "classic_style.h"
+
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <qdrawutil.h>
+
+#include <cmath>
+
+namespace ui {
+namespace {
+
+// A bevel is made of lines one device pixel wide. Qt strokes them as
+// polylines, which costs as much as the digit on a tile; filled rectangles
+// one pixel wide cover the same pixels for a fraction of it. That holds where
+// the lines fall on whole device pixels: a whole device pixel ratio and no
+// other scaling or fractional offset. Returns that ratio, or 0 if it does not
+// hold.
+int WholePixelRatio(const QPainter& painter)
+{
+    const qreal dpr = painter.device()->devicePixelRatio();
+    const QTransform t = painter.deviceTransform();
+    auto whole = [](qreal v) { return v == std::round(v); };
+    if (!whole(dpr) || t.type() > QTransform::TxScale || t.m11() != dpr || t.m22() != dpr || !whole(t.dx())
+        || !whole(t.dy()))
+        return 0;
+    return int(dpr);
+}
+
+} // namespace
+
+void DrawWinPanel(QPainter& painter, const QRect& rect, const QPalette& palette, bool sunken)
+{
+    const int scale = WholePixelRatio(painter);
+    if (scale == 0) {
+        qDrawWinPanel(&painter, rect, palette, sunken);
+        return;
+    }
+    const int x = rect.x() * scale, y = rect.y() * scale;
+    const int w = rect.width() * scale, h = rect.height() * scale;
+    if (w < 2 || h < 2)
+        return;
+    // Outer top-left, outer bottom-right, inner top-left, inner bottom-right.
+    const QColor outerLight = sunken ? palette.dark().color() : palette.light().color();
+    const QColor outerDark = sunken ? palette.light().color() : palette.shadow().color();
+    const QColor innerLight = sunken ? palette.shadow().color() : palette.midlight().color();
+    const QColor innerDark = sunken ? palette.midlight().color() : palette.dark().color();
+
+    painter.save();
+    painter.scale(1.0 / scale, 1.0 / scale);
+    painter.fillRect(x, y, w - 1, 1, outerLight);
+    painter.fillRect(x, y, 1, h - 1, outerLight);
+    painter.fillRect(x, y + h - 1, w, 1, outerDark);
+    painter.fillRect(x + w - 1, y, 1, h, outerDark);
+    if (w > 4 && h > 4) {
+        painter.fillRect(x + 1, y + 1, w - 3, 1, innerLight);
+        painter.fillRect(x + 1, y + 1, 1, h - 3, innerLight);
+        painter.fillRect(x + 1, y + h - 2, w - 2, 1, innerDark);
+        painter.fillRect(x + w - 2, y + 1, 1, h - 2, innerDark);
+    }
+    painter.restore();
+}
+
+TClassicStyle::TClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+
+void TClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                  const QWidget* widget) const
+{
+    // The cells' and the history list's frames: the base style draws a
+    // two-pixel frame that is not raised as a panel, and a sunken one with
+    // its midlight taken from the window colour.
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element == PE_Frame && frame && frame->lineWidth == 2 && !(option->state & State_Raised)) {
+        const bool sunken = option->state & State_Sunken;
+        QPalette palette = option->palette;
+        if (sunken)
+            palette.setBrush(QPalette::Midlight, option->palette.window());
+        DrawWinPanel(*painter, option->rect, palette, sunken);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+} // namespace ui

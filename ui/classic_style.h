@@ -1,0 +1,25 @@
+// The classic look the window is drawn in: sunken cells, raised tiles and
+// buttons, with the bevels laid down as filled rows and columns of pixels.
+#pragma once
+
+#include <QProxyStyle>
+
+class QPainter;
+class QPalette;
+class QRect;
+
+namespace ui {
+
+// The two-pixel bevel of a classic panel, raised or sunken, drawn the same
+// as qDrawWinPanel without a fill.
+void DrawWinPanel(QPainter& painter, const QRect& rect, const QPalette& palette, bool sunken);
+
+// Qt's "Windows" style with its panel frames drawn by DrawWinPanel.
+class TClassicStyle : public QProxyStyle {
+public:
+    TClassicStyle();
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+};
+
+} // namespace ui
