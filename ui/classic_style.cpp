@@ -1,5 +1,6 @@
 #include "classic_style.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -63,6 +64,22 @@ void DrawWinPanel(QPainter& painter, const QRect& rect, const QPalette& palette,
 
 TClassicStyle::TClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
 
+void TClassicStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    // The panel fills the inside with the base colour, the frame or the
+    // fill reaches every edge, and the cells' colours have no transparency.
+    if (qobject_cast<QLineEdit*>(widget))
+        widget->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TClassicStyle::unpolish(QWidget* widget)
+{
+    if (qobject_cast<QLineEdit*>(widget))
+        widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    QProxyStyle::unpolish(widget);
+}
+
 void TClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) const
 {
@@ -70,6 +87,13 @@ void TClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     // two-pixel frame that is not raised as a panel, and a sunken one with
     // its midlight taken from the window colour.
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element == PE_PanelLineEdit && frame && frame->lineWidth > 0
+        && painter->device()->devicePixelRatio() != 1) {
+        // Above a pixel ratio of 1 the frame's lines stay one device pixel
+        // wide, and the base style's fill starts inside the frame's logical
+        // width: the ring between is the cell's own.
+        painter->fillRect(option->rect, option->palette.brush(QPalette::Base));
+    }
     if (element == PE_Frame && frame && frame->lineWidth == 2 && !(option->state & State_Raised)) {
         const bool sunken = option->state & State_Sunken;
         QPalette palette = option->palette;

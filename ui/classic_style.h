@@ -14,10 +14,16 @@ namespace ui {
 // as qDrawWinPanel without a fill.
 void DrawWinPanel(QPainter& painter, const QRect& rect, const QPalette& palette, bool sunken);
 
-// Qt's "Windows" style with its panel frames drawn by DrawWinPanel.
+// Qt's "Windows" style with its panel frames drawn by DrawWinPanel. Line
+// edits are marked opaque: this style paints every pixel of them, so what
+// lies beneath need not be painted first.
 class TClassicStyle : public QProxyStyle {
 public:
     TClassicStyle();
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
 };

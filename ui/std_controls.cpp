@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QStringBuilder>
 #include <QStyledItemDelegate>
 
 namespace ui {
@@ -82,7 +83,7 @@ void TLabel::SetColors(drill::TColor background, drill::TColor textColor)
     setPalette(pal);
 }
 
-TStaticText::TStaticText(QWidget* parent) : QWidget(parent)
+TStaticText::TStaticText(QWidget* parent) : QWidget(parent), fontKey_(FontKey())
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -133,20 +134,28 @@ void TStaticText::paintEvent(QPaintEvent*)
     QPainter(this).drawPixmap(0, 0, tile);
 }
 
+void TStaticText::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        fontKey_ = FontKey();
+}
+
+QString TStaticText::FontKey() const
+{
+    // QFont::key leaves out the hinting, which changes the outlines.
+    return font().key() % u'/' % QString::number(int(font().hintingPreference()));
+}
+
 QString TStaticText::CacheKey(qreal dpr) const
 {
-    // Everything Paint reads: the caption, the two colours as they resolve,
-    // the font, the size, the palette's bevel colours and the pixel ratio.
-    return QStringLiteral("tile:%1:%2:%3:%4:%5x%6:%7:%8:")
-               .arg(Resolve(color_, this).rgba())
-               .arg(Resolve(fontColor_, this).rgba())
-               .arg(font().key())
-               .arg(palette().cacheKey())
-               .arg(width())
-               .arg(height())
-               .arg(dpr)
-               .arg(layoutDirection())
-           + caption_;
+    // Everything Paint reads: the two colours as they resolve, the font, the
+    // palette's bevel colours, the size, the pixel ratio, the direction and
+    // the caption. Built on every paint, so without QString::arg's passes.
+    auto hex = [](quint64 v) { return QString::number(v, 16); };
+    return u"tile:" % hex(Resolve(color_, this).rgba()) % u':' % hex(Resolve(fontColor_, this).rgba()) % u':'
+           % hex(palette().cacheKey()) % u':' % hex(width()) % u'x' % hex(height()) % u':' % QString::number(dpr)
+           % u':' % hex(layoutDirection()) % u':' % fontKey_ % u':' % caption_;
 }
 
 void TStaticText::Paint(QPainter& p) const

@@ -44,7 +44,7 @@ public:
 // A header tile: raised 2-pixel edge, text centred horizontally at the top
 // of the text area. Never shows that it has the focus. Finished tiles are
 // kept in the application's pixmap cache and shared by equal tiles.
-class TStaticText : public QWidget {
+class TStaticText final : public QWidget {
 public:
     explicit TStaticText(QWidget* parent);
     QString Caption() const { return caption_; }
@@ -56,12 +56,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    QString FontKey() const;
     QString CacheKey(qreal dpr) const;
     void Paint(QPainter& p) const;
 
     QString caption_;
+    QString fontKey_;
     drill::TColor color_ = drill::clBtnFace;
     drill::TColor fontColor_ = drill::clWindowText;
 };

@@ -17,6 +17,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <typeinfo>
 #include <array>
 
 namespace ui {
@@ -265,8 +266,12 @@ void TForm1::Edit99Exit(QObject* Sender)
 void TForm1::SetHeaderColors(const QWidget* cell, TColor color)
 {
     for (QObject* child : Panel2->children()) {
-        auto* tile = dynamic_cast<TStaticText*>(child);
-        if (tile && (tile->x() == cell->x() || tile->y() == cell->y()))
+        // Runs twice at every Enter over every child: the exact type is
+        // compared, which costs a fraction of a dynamic_cast.
+        if (typeid(*child) != typeid(TStaticText))
+            continue;
+        auto* tile = static_cast<TStaticText*>(child);
+        if (tile->x() == cell->x() || tile->y() == cell->y())
             tile->SetColor(color);
     }
 }

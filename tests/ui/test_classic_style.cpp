@@ -45,6 +45,7 @@ private slots:
     void bevelMatchesQtsPanel();
     void widgetsDrawAsUnderTheBaseStyle_data();
     void widgetsDrawAsUnderTheBaseStyle();
+    void lineEditsPaintEveryPixel();
 };
 
 void ClassicStyleTest::bevelMatchesQtsPanel_data()
@@ -101,6 +102,8 @@ void ClassicStyleTest::widgetsDrawAsUnderTheBaseStyle_data()
 void ClassicStyleTest::widgetsDrawAsUnderTheBaseStyle()
 {
     QFETCH(QString, kind);
+    if (qApp->devicePixelRatio() != 1 && kind.endsWith(QLatin1String("cell")) && !kind.startsWith(QLatin1String("frameless")))
+        QSKIP("above scale 1 a framed cell also fills the ring inside its frame (lineEditsPaintEveryPixel)");
     const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Windows")));
     ui::TClassicStyle classic;
 
@@ -129,6 +132,39 @@ void ClassicStyleTest::widgetsDrawAsUnderTheBaseStyle()
     };
     const QImage expected = draw(base.get());
     QCOMPARE(draw(&classic), expected);
+}
+
+void ClassicStyleTest::lineEditsPaintEveryPixel()
+{
+    // Marked opaque, a line edit has nothing painted beneath it: each of its
+    // pixels must be its base or its frame, at scale 1 and (run again by
+    // CTest) at scale 2.
+    ui::TClassicStyle classic;
+    QWidget window;
+    window.setStyle(&classic);
+    window.setAutoFillBackground(true);
+    QPalette magenta = window.palette();
+    magenta.setColor(QPalette::Window, Qt::magenta);
+    window.setPalette(magenta);
+    auto* edit = new QLineEdit(&window);
+    edit->setStyle(&classic);
+    edit->setPalette(Distinct());
+    edit->setFocusPolicy(Qt::NoFocus); // no caret
+    edit->setGeometry(4, 3, 80, 75);
+    window.resize(100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(edit->testAttribute(Qt::WA_OpaquePaintEvent));
+
+    const QImage shot = edit->grab().toImage();
+    const QPalette p = Distinct();
+    const QList<QRgb> allowed{p.color(QPalette::Base).rgb(),     p.color(QPalette::Dark).rgb(),
+                              p.color(QPalette::Light).rgb(),    p.color(QPalette::Shadow).rgb(),
+                              p.color(QPalette::Window).rgb()};
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (!allowed.contains(shot.pixel(x, y) | 0xff000000))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(shot.pixel(x, y), 8, 16)));
 }
 
 QTEST_MAIN(ClassicStyleTest)

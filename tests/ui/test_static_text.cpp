@@ -76,6 +76,22 @@ private slots:
         QCOMPARE(after, board.Shot());
     }
 
+    void hintingIsPartOfTheLook()
+    {
+        // Small Latin text is where the hinting moves outlines.
+        Board board;
+        board.tile->setFont(ui::MakeFont(ui::Face::PGothic, 13));
+        board.tile->SetCaption(QStringLiteral("Since 2005"));
+        const QImage before = board.Shot();
+        QFont hinted = board.tile->font();
+        hinted.setHintingPreference(QFont::PreferFullHinting);
+        board.tile->setFont(hinted);
+        const QImage after = board.Shot();
+        QVERIFY(after != before);
+        QPixmapCache::clear();
+        QCOMPARE(after, board.Shot());
+    }
+
     void fillsItselfInsideTheBevel()
     {
         // The bevel's lines are one device pixel wide at any scale; the two
