@@ -176,8 +176,22 @@ def touches(area, rect):
     return area.x < x + w and x < area.x + area.width and area.y < y + h and y < area.y + area.height
 
 
+def quiet(screen, gap=0.005, limit=0.5):
+    """Reads and drops events until none has come for `gap` seconds."""
+    end = time.monotonic() + limit
+    while time.monotonic() < end:
+        if screen.next_event(time.monotonic() + gap)[0] is None:
+            return
+
+
 def key_latency(screen, window, keysym, rect, timeout=5):
-    """ms from sending a key to the first damage touching rect."""
+    """ms from sending a key to the first damage touching rect.
+
+    A key is sent as a press and a release, and a line edit repaints its
+    caret on the release too. That damage can arrive after the press's, so
+    the program is let go quiet before the next key: otherwise the next key
+    in the same box is timed by the last key's release."""
+    quiet(screen)
     t0 = time.monotonic()
     screen.key(keysym)
     deadline = t0 + timeout
