@@ -1,11 +1,13 @@
 #include "application.h"
 #include "classic_style.h"
+#include "display_failure.h"
 #include "font_warmup.h"
 #include "fonts.h"
 #include "unit1.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -32,7 +34,9 @@ int main(int argc, char* argv[])
     // That style also draws a cell's frame without antialiased curves, which
     // made up much of the first paint.
     QApplication::setStyle(new ui::TClassicStyle);
+    std::optional<ui::DisplayFailureReport> failure(std::in_place, "koropon");
     TApplication app(argc, argv);
+    failure.reset();
     warmup.Join();
     ui::PinApplicationFont();
     ui::TForm1 form;

@@ -18,5 +18,11 @@ add_executable(application_tests ${PROJECT_SOURCE_DIR}/tests/ui/test_application
 target_link_libraries(application_tests PRIVATE app_layer_under_test Qt6::Test)
 add_test(NAME application_tests COMMAND application_tests)
 
+add_executable(display_failure_tests ${PROJECT_SOURCE_DIR}/tests/ui/test_display_failure.cpp
+  ${PROJECT_SOURCE_DIR}/ui/display_failure.cpp)
+target_include_directories(display_failure_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(display_failure_tests PRIVATE Qt6::Core Qt6::Test)
+add_test(NAME display_failure_tests COMMAND display_failure_tests)
+
 set_tests_properties(jpeg_image_tests application_tests
   PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
