@@ -13,12 +13,14 @@
 #include "jpeg_image.h"
 #include "resources/logo.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QScreen>
 
 #include <algorithm>
-#include <typeinfo>
 #include <array>
+#include <typeinfo>
 
 namespace ui {
 namespace {
@@ -67,12 +69,23 @@ QWidget* Walk(const std::vector<QWidget*>& list, QWidget* from, bool forward,
     return nullptr;
 }
 
+// A plain top-level QWidget is offered to screen readers as a "filler" with
+// the title as its name; the window is a window ("frame" on the bus).
+QAccessibleInterface* FormAccessible(const QString&, QObject* object)
+{
+    if (auto* form = dynamic_cast<TForm1*>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TForm1::TForm1(Counters counters)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       counters_(std::move(counters)), random_(counters_.performanceCounter, counters_.tickCount)
 {
+    // Factories are the process's, not the window's: installed once.
+    [[maybe_unused]] static const bool accessibleWindow = (QAccessible::installFactory(FormAccessible), true);
     setObjectName("Form1");
     setWindowTitle(FormCaption);
     setFont(MakeFont(Face::PGothic, 12));

@@ -208,6 +208,8 @@ def follow_a_drill(s):
         for i in range(app.childCount):
             w = app.getChildAtIndex(i)
             if w is not None and "ころぽん" in w.name:
+                if w.getRole() != pyatspi.ROLE_FRAME:
+                    fail("the window is a %s, not a frame" % w.getRoleName())
                 return w
         fail("the program shows no window on the accessibility bus")
 
