@@ -83,9 +83,6 @@ void TClassicStyle::unpolish(QWidget* widget)
 void TClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) const
 {
-    // The cells' and the history list's frames: the base style draws a
-    // two-pixel frame that is not raised as a panel, and a sunken one with
-    // its midlight taken from the window colour.
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
     if (element == PE_PanelLineEdit && frame && frame->lineWidth > 0
         && painter->device()->devicePixelRatio() != 1) {
@@ -94,6 +91,9 @@ void TClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
         // width: the ring between is the cell's own.
         painter->fillRect(option->rect, option->palette.brush(QPalette::Base));
     }
+    // The cells' and the history list's frames: the base style draws a
+    // two-pixel frame that is not raised as a panel, and a sunken one with
+    // its midlight taken from the window colour.
     if (element == PE_Frame && frame && frame->lineWidth == 2 && !(option->state & State_Raised)) {
         const bool sunken = option->state & State_Sunken;
         QPalette palette = option->palette;
