@@ -44,50 +44,47 @@ private slots:
     void showsEveryChange_data()
     {
         QTest::addColumn<Change>("change");
-        QTest::newRow("caption") << Change([](auto& t) { t.SetCaption(QStringLiteral("1")); });
-        QTest::newRow("empty caption") << Change([](auto& t) { t.SetCaption(QString()); });
-        QTest::newRow("colour") << Change([](auto& t) { t.SetColor(drill::clLime); });
-        QTest::newRow("font colour") << Change([](auto& t) { t.SetFontColor(drill::clNavy); });
-        QTest::newRow("font") << Change([](auto& t) { t.setFont(ui::MakeFont(ui::Face::PGothic, 60)); });
-        QTest::newRow("size") << Change([](auto& t) { t.resize(70, 75); });
+        QTest::addColumn<Change>("setup"); // what the tile shows before the change
+        const Change asBuilt = [](auto&) {};
+        QTest::newRow("caption") << Change([](auto& t) { t.SetCaption(QStringLiteral("1")); }) << asBuilt;
+        QTest::newRow("empty caption") << Change([](auto& t) { t.SetCaption(QString()); }) << asBuilt;
+        QTest::newRow("colour") << Change([](auto& t) { t.SetColor(drill::clLime); }) << asBuilt;
+        QTest::newRow("font colour") << Change([](auto& t) { t.SetFontColor(drill::clNavy); }) << asBuilt;
+        QTest::newRow("font") << Change([](auto& t) { t.setFont(ui::MakeFont(ui::Face::PGothic, 60)); }) << asBuilt;
+        QTest::newRow("size") << Change([](auto& t) { t.resize(70, 75); }) << asBuilt;
         QTest::newRow("palette's bevel") << Change([](auto& t) {
             QPalette p = t.palette();
             p.setColor(QPalette::Shadow, QColor(200, 0, 0));
             t.setPalette(p);
-        });
+        }) << asBuilt;
         // A system colour follows the palette even though the tile's own
         // colour value stays the same.
         QTest::newRow("system colour") << Change([](auto& t) {
             QPalette p = t.palette();
             p.setColor(QPalette::Button, QColor(10, 200, 10));
             t.setPalette(p);
+        }) << asBuilt;
+        // Small Latin text is where the hinting moves outlines.
+        QTest::newRow("hinting") << Change([](auto& t) {
+            QFont hinted = t.font();
+            hinted.setHintingPreference(QFont::PreferFullHinting);
+            t.setFont(hinted);
+        }) << Change([](auto& t) {
+            t.setFont(ui::MakeFont(ui::Face::PGothic, 13));
+            t.SetCaption(QStringLiteral("Since 2005"));
         });
     }
     void showsEveryChange()
     {
         QFETCH(Change, change);
+        QFETCH(Change, setup);
         Board board;
+        setup(*board.tile);
         const QImage before = board.Shot();
         change(*board.tile);
         const QImage after = board.Shot();
         QVERIFY(after != before);
         // Drawn afresh, with nothing kept from before.
-        QPixmapCache::clear();
-        QCOMPARE(after, board.Shot());
-    }
-
-    void hintingIsPartOfTheLook()
-    {
-        // Small Latin text is where the hinting moves outlines.
-        Board board;
-        board.tile->setFont(ui::MakeFont(ui::Face::PGothic, 13));
-        board.tile->SetCaption(QStringLiteral("Since 2005"));
-        const QImage before = board.Shot();
-        QFont hinted = board.tile->font();
-        hinted.setHintingPreference(QFont::PreferFullHinting);
-        board.tile->setFont(hinted);
-        const QImage after = board.Shot();
-        QVERIFY(after != before);
         QPixmapCache::clear();
         QCOMPARE(after, board.Shot());
     }
