@@ -44,6 +44,7 @@ public:
     // Decodes on first use; throws EJPEG when the data is damaged, and then
     // tries again on the next call. A null image when Empty().
     const QImage& Bitmap();
+    bool Decoded() const { return !bitmap_.isNull(); }
 
 private:
     QByteArray bytes_;

@@ -53,6 +53,13 @@ public:
     std::int32_t Tag() const override { return tag; }
     void SetTag(std::int32_t value) override { tag = value; }
 
+    // What the window's timer does when its period ends: tick, but only
+    // while it is on.
+    template <class Handler> void Elapse(Handler&& onTick) const
+    {
+        if (enabled) onTick();
+    }
+
     bool enabled = false;
     bool refuse = false;
     int switches = 0;

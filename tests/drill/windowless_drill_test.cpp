@@ -39,8 +39,10 @@ TEST(WindowlessDrill, DrawsTimesAndGradesADrill)
     now += 83'999;
     UpdateClock(trigger, display, ticks);
     StopClock(trigger);
-    now += 60'000; // the clock stays where it stopped
+    now += 60'000;
+    trigger.Elapse([&] { UpdateClock(trigger, display, ticks); });
     EXPECT_FALSE(trigger.Enabled());
+    EXPECT_EQ(display.text, "01ふん23びょう");
 
     EXPECT_EQ(Grade(pointers, table, display.text, history), 23);
     EXPECT_EQ(history.lines, std::vector<std::string>{"01ふん23びょう  23"});

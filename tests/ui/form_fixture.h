@@ -28,8 +28,10 @@ struct FormFixture {
         form->show();
         form->activateWindow();
         QApplication::setActiveWindow(form.get());
+        // Every test types into the window; without activation its keys go
+        // nowhere and a test would fail later for the wrong reason.
         if (!QTest::qWaitForWindowActive(form.get()))
-            qWarning("window did not become active");
+            qFatal("the window did not become active");
     }
     ~FormFixture() { SetErrorReporter({}); }
 

@@ -176,6 +176,8 @@ private slots:
         QVERIFY(!f().Timer1->Enabled());
         const QString stopped = f().Label1->Caption();
         fx->ticks += 5000;
+        // Long enough for two ticks of a timer left running.
+        QTest::qWait(2 * f().Timer1->Interval() + 100);
         QCOMPARE(f().Label1->Caption(), stopped);
     }
 

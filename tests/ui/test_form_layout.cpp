@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace drill;
 using ui::ControlKind;
 
@@ -108,6 +110,73 @@ private slots:
         QVERIFY(!w->property("ShowHint").toBool() || def.kind == ControlKind::Button);
     }
 
+    // The window's numbers written out once more, by hand and in the board's
+    // own terms, so that a wrong entry in the definition table (which the
+    // test above only compares the built widgets with) is caught.
+    void definitionHoldsTheWindowsNumbers_data()
+    {
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("fontPx");
+        QTest::addColumn<bool>("fixedPitch");
+        QTest::addColumn<TColor>("fontColor");
+        QTest::addColumn<TColor>("color");
+        QTest::newRow("Label1") << QRect(502, 14, 224, 33) << -1 << 32 << true << clBlue << clMoneyGreen;
+        QTest::newRow("Label2") << QRect(535, 181, 72, 24) << -1 << 24 << true << clTeal << clMoneyGreen;
+        QTest::newRow("Label3") << QRect(668, 168, 48, 24) << -1 << 24 << true << clTeal << clMoneyGreen;
+        QTest::newRow("Label5") << QRect(668, 190, 48, 24) << -1 << 24 << true << clTeal << clMoneyGreen;
+        QTest::newRow("Label4") << QRect(8, 490, 387, 13) << -1 << 13 << false << clTeal << clMoneyGreen;
+        QTest::newRow("Image1") << QRect(8, 458, 192, 27) << -1 << 12 << false << clWindowText << clMoneyGreen;
+        QTest::newRow("Button2") << QRect(504, 59, 217, 45) << 0 << 35 << true << clNavy << clBtnFace;
+        QTest::newRow("Button3") << QRect(504, 111, 217, 45) << 40 << 35 << true << clNavy << clBtnFace;
+        QTest::newRow("Button1") << QRect(504, 459, 217, 45) << 42 << 35 << true << clNavy << clBtnFace;
+        QTest::newRow("ListBox3") << QRect(492, 216, 238, 236) << 41 << 21 << true << clTeal << clWindow;
+        QTest::newRow("ListBox1") << QRect(522, 331, 52, 97) << 1 << 12 << false << clWindowText << clWindow;
+        QTest::newRow("ListBox2") << QRect(586, 331, 52, 97) << 2 << 12 << false << clWindowText << clWindow;
+        QTest::newRow("StringGrid1") << QRect(368, 320, 116, 116) << 3 << 12 << false << clWindowText << clWindow;
+        // The board: 80 x 75 tiles from (4, 3), the corner first, then the
+        // column headers, the row headers and the answer cells row by row.
+        const auto tile = [](int c, int r) { return QRect(4 + 80 * c, 3 + 75 * r, 80, 75); };
+        QTest::newRow("StaticText1") << tile(0, 0) << 4 << 72 << true << clTeal << clBtnFace;
+        for (int c = 1; c <= 5; ++c)
+            QTest::newRow(qPrintable(QString("StaticText%1").arg(c + 1)))
+                << tile(c, 0) << 4 + c << 72 << true << clTeal << clBtnFace;
+        for (int r = 1; r <= 5; ++r)
+            QTest::newRow(qPrintable(QString("StaticText%1").arg(r + 11)))
+                << tile(0, r) << 9 + r << 72 << true << clTeal << clBtnFace;
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 5; ++c)
+                QTest::newRow(qPrintable(QString("Edit%1").arg(5 * (r - 1) + c)))
+                    << tile(c, r) << 14 + 5 * (r - 1) + c << 72 << true << clNavy << clInfoBk;
+    }
+    void definitionHoldsTheWindowsNumbers()
+    {
+        QFETCH(QRect, rect);
+        QFETCH(int, tab);
+        QFETCH(int, fontPx);
+        QFETCH(bool, fixedPitch);
+        QFETCH(TColor, fontColor);
+        QFETCH(TColor, color);
+        const auto& table = ui::FormDefinition();
+        const QByteArray name = QTest::currentDataTag();
+        const auto def = std::find_if(table.begin(), table.end(), [&](const auto& d) { return name == d.name; });
+        QVERIFY(def != table.end());
+        QCOMPARE(QRect(def->left, def->top, def->width, def->height), rect);
+        QCOMPARE(def->tab, tab);
+        QCOMPARE(def->fontPx, fontPx);
+        QCOMPARE(def->face == ui::Face::Gothic, fixedPitch);
+        QCOMPARE(def->fontColor, fontColor);
+        QCOMPARE(def->color, color);
+    }
+    void definitionHoldsEveryControlOnce()
+    {
+        QStringList names;
+        for (const auto& def : ui::FormDefinition())
+            names << def.name;
+        QCOMPARE(names.size(), 13 + 36); // the single controls and the board's tiles
+        QCOMPARE(names.removeDuplicates(), 0);
+    }
+
     void footerHasIdeographicSpaceBeforeItsJapanesePart()
     {
         QVERIFY(fx->f().Label4->Caption().contains(QString::fromUtf8("2005\u3000ガンバレ")));
@@ -178,12 +247,21 @@ private slots:
 
     void logoIsReadButNotDecodedUntilPainted()
     {
-        auto& f = fx->f();
-        QCOMPARE(f.Image1->Picture().Width(), 192);
-        QCOMPARE(f.Image1->Picture().Height(), 27);
-        QVERIFY(f.Image1->Picture().ProgressiveEncoding());
-        const QImage shot = f.Image1->grab().toImage();
+        // A window of its own, built but never shown, so nothing has painted it.
+        ui::TForm1::Counters counters;
+        counters.tickCount = [] { return 0u; };
+        counters.performanceCounter = [] { return std::optional<std::uint64_t>(0); };
+        ui::TForm1 hidden(counters);
+        TJPEGImage& logo = hidden.Image1->Picture();
+        QCOMPARE(logo.Width(), 192);
+        QCOMPARE(logo.Height(), 27);
+        QVERIFY(logo.ProgressiveEncoding());
+        QVERIFY(!logo.Decoded());
+
+        const QImage shot = hidden.Image1->grab().toImage();
+        QVERIFY(logo.Decoded());
         QCOMPARE(shot.size(), QSize(192, 27));
+        QCOMPARE(shot.pixelColor(100, 13), logo.Bitmap().pixelColor(100, 13));
         QVERIFY(fx->errors.isEmpty());
     }
 
