@@ -27,16 +27,16 @@ bool CheckCell(AnswerCell& cell, std::string_view expected)
 {
     const std::string text = cell.Text();
     if (Trimmed(text).empty()) {
-        cell.SetFontColor(clRed);
+        cell.AddMark(Mark::Empty);
         return false;
     }
-    cell.SetColor(clAqua);
+    cell.AddMark(Mark::Filled);
     // The untrimmed text is converted: a trailing space is an error, not a
     // right answer.
     const std::int32_t answer = TextToInteger(text);
-    if (answer == TextToInteger(expected)) return true;
-    cell.SetFontColor(clRed);
-    return false;
+    const bool right = answer == TextToInteger(expected);
+    cell.AddMark(right ? Mark::Right : Mark::Wrong);
+    return right;
 }
 
 std::string HistoryLine(std::string_view clockText, int count)

@@ -1,8 +1,6 @@
 // Marking the 25 answer cells against the answer table, and the history line.
 #pragma once
 
-#include "colors.h"
-
 #include <string>
 #include <string_view>
 
@@ -10,14 +8,19 @@ namespace drill {
 
 class AnswerTable;
 
-// An answer cell as grading sees it. Grading reads the text and writes only
-// the two colours.
+// What grading finds in a cell, reported as it finds it: Empty; or Filled,
+// then Right or Wrong once the text is converted. A text that does not
+// convert stops grading after Filled, so the window shows everything found
+// up to that point.
+enum class Mark { Empty, Filled, Right, Wrong };
+
+// An answer cell as grading sees it: grading reads the text and reports
+// marks, never writes the text.
 class AnswerCell {
 public:
     virtual ~AnswerCell() = default;
     virtual std::string Text() const = 0;
-    virtual void SetColor(TColor background) = 0;
-    virtual void SetFontColor(TColor text) = 0;
+    virtual void AddMark(Mark mark) = 0;
 };
 
 // The results, newest first.
@@ -35,8 +38,8 @@ constexpr int AnswerCellCount = 25;
 constexpr int ColumnOfCell(int k) { return (k - 1) % 5 + 1; }
 constexpr int RowOfCell(int k) { return (k - 1) / 5 + 1; }
 
-// Right or wrong; an empty cell turns red, a filled one aqua, and a wrong one
-// red as well. May raise EConvertError (the cell's text is converted first).
+// Right or wrong, with the cell's marks. May raise EConvertError (the cell's
+// text is converted first).
 bool CheckCell(AnswerCell& cell, std::string_view expected);
 
 // clockText followed by the count right-aligned in four places ("%4D").

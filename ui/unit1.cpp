@@ -27,13 +27,21 @@ namespace {
 
 using namespace drill;
 
-// Grading sees an answer cell only through its text and two colours.
+// Grading's marks as the cell shows them: a filled cell turns aqua, and an
+// empty or wrong one gets red text; a right one keeps its text colour.
 class EditCell : public AnswerCell {
 public:
     explicit EditCell(TAlignedEdit* edit) : edit_(edit) {}
     std::string Text() const override { return edit_->text().toStdString(); }
-    void SetColor(TColor c) override { edit_->SetColor(c); }
-    void SetFontColor(TColor c) override { edit_->SetFontColor(c); }
+    void AddMark(Mark mark) override
+    {
+        switch (mark) {
+        case Mark::Filled: edit_->SetColor(clAqua); break;
+        case Mark::Empty:
+        case Mark::Wrong: edit_->SetFontColor(clRed); break;
+        case Mark::Right: break;
+        }
+    }
 
 private:
     TAlignedEdit* edit_;

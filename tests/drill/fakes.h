@@ -4,7 +4,6 @@
 #pragma once
 
 #include "drill/clock.h"
-#include "drill/colors.h"
 #include "drill/counters.h"
 #include "drill/errors.h"
 #include "drill/grading.h"
@@ -12,8 +11,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace drill {
+
+// Marks by name in a test's failure message.
+inline void PrintTo(Mark mark, std::ostream* out)
+{
+    static const char* const names[] = {"Empty", "Filled", "Right", "Wrong"};
+    *out << names[static_cast<int>(mark)];
+}
+
+} // namespace drill
 
 namespace drill::testing {
 
@@ -72,15 +83,13 @@ public:
     std::string text = InitialClockText;
 };
 
-// An answer cell with the colours it has after a start.
+// An answer cell that keeps every mark it is given, in order.
 struct FakeCell : AnswerCell {
     std::string Text() const override { return text; }
-    void SetColor(TColor value) override { color = value; }
-    void SetFontColor(TColor value) override { fontColor = value; }
+    void AddMark(Mark mark) override { marks.push_back(mark); }
 
     std::string text;
-    TColor color = clInfoBk;
-    TColor fontColor = clTeal;
+    std::vector<Mark> marks;
 };
 
 struct FakeHistory : HistoryList {

@@ -16,6 +16,12 @@ namespace {
 
 using testing::FakeCell;
 using testing::FakeHistory;
+using Marks = std::vector<Mark>;
+
+const Marks RightMarks{Mark::Filled, Mark::Right};
+const Marks WrongMarks{Mark::Filled, Mark::Wrong};
+const Marks EmptyMarks{Mark::Empty};
+const Marks UnconvertedMarks{Mark::Filled};
 
 // Cell (c, r) expects 10 r + c, so a cell graded against the wrong table
 // cell is caught.
@@ -54,26 +60,25 @@ TEST(HistoryLine, PutsTheCountRightAlignedInFourPlacesAfterTheClockText)
 
 TEST(CheckCell, ComparesIntegerValuesAndMarksTheCell)
 {
-    const struct { const char* text; const char* expected; bool right; TColor color; TColor fontColor; } cases[] = {
-        {"5", "5", true, clAqua, clTeal},
-        {"05", "5", true, clAqua, clTeal},
-        {" 5", "5", true, clAqua, clTeal},
-        {"10", "9", false, clAqua, clRed},
-        {"", "5", false, clInfoBk, clRed},
-        {" \t", "5", false, clInfoBk, clRed},
-        {"", "", false, clInfoBk, clRed}, // an empty cell never reads its expected text
+    const struct { const char* text; const char* expected; bool right; Marks marks; } cases[] = {
+        {"5", "5", true, RightMarks},
+        {"05", "5", true, RightMarks},
+        {" 5", "5", true, RightMarks},
+        {"10", "9", false, WrongMarks},
+        {"", "5", false, EmptyMarks},
+        {" \t", "5", false, EmptyMarks},
+        {"", "", false, EmptyMarks}, // an empty cell never reads its expected text
     };
     for (const auto& c : cases) {
         FakeCell cell;
         cell.text = c.text;
         EXPECT_EQ(CheckCell(cell, c.expected), c.right) << '"' << c.text << '"';
-        EXPECT_EQ(cell.color, c.color) << '"' << c.text << '"';
-        EXPECT_EQ(cell.fontColor, c.fontColor) << '"' << c.text << '"';
+        EXPECT_EQ(cell.marks, c.marks) << '"' << c.text << '"';
         EXPECT_EQ(cell.text, c.text) << "grading never writes the text";
     }
 }
 
-TEST(CheckCell, UnconvertibleTextFailsAfterTheBackgroundTurnedAqua)
+TEST(CheckCell, UnconvertibleTextFailsAfterTheCellIsMarkedFilled)
 {
     const struct { const char* text; const char* expected; const char* message; } cases[] = {
         {"5 ", "5", "'5 ' は整数ではありません"}, // the cell's own text goes first
@@ -89,8 +94,7 @@ TEST(CheckCell, UnconvertibleTextFailsAfterTheBackgroundTurnedAqua)
         } catch (const EConvertError& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
-        EXPECT_EQ(cell.color, clAqua);
-        EXPECT_EQ(cell.fontColor, clTeal);
+        EXPECT_EQ(cell.marks, UnconvertedMarks) << '"' << c.text << '"';
     }
 }
 
@@ -98,20 +102,14 @@ TEST_F(GradingFixture, AllRightCountsTwentyFiveAgainstTheirOwnTableCells)
 {
     for (int k = 1; k <= AnswerCellCount; ++k) AnswerRight(k);
     EXPECT_EQ(Grade(), 25);
-    for (const FakeCell& cell : cells) {
-        EXPECT_EQ(cell.color, clAqua);
-        EXPECT_EQ(cell.fontColor, clTeal);
-    }
+    for (const FakeCell& cell : cells) EXPECT_EQ(cell.marks, RightMarks);
     EXPECT_EQ(history.lines, std::vector<std::string>{"01ふん23びょう  25"});
 }
 
-TEST_F(GradingFixture, AllEmptyTurnsEveryTextRedAndLeavesBackgrounds)
+TEST_F(GradingFixture, AllEmptyMarksEveryCellEmpty)
 {
     EXPECT_EQ(Grade(), 0);
-    for (const FakeCell& cell : cells) {
-        EXPECT_EQ(cell.color, clInfoBk);
-        EXPECT_EQ(cell.fontColor, clRed);
-    }
+    for (const FakeCell& cell : cells) EXPECT_EQ(cell.marks, EmptyMarks);
     EXPECT_EQ(history.lines, std::vector<std::string>{"01ふん23びょう   0"});
 }
 
@@ -126,14 +124,14 @@ TEST_F(GradingFixture, EachGradingInsertsItsLineAboveTheEarlierOnes)
                                                         "01ふん23びょう   1"}));
 }
 
-TEST_F(GradingFixture, CorrectedAnswerCountsRightButStaysRed)
+TEST_F(GradingFixture, CorrectedAnswerIsMarkedRightAfterItsEarlierWrong)
 {
     cells[6].text = "99";
     Grade();
-    EXPECT_EQ(cells[6].fontColor, clRed);
+    EXPECT_EQ(cells[6].marks, WrongMarks);
     AnswerRight(7);
     EXPECT_EQ(Grade(), 1);
-    EXPECT_EQ(cells[6].fontColor, clRed);
+    EXPECT_EQ(cells[6].marks, (Marks{Mark::Filled, Mark::Wrong, Mark::Filled, Mark::Right}));
 }
 
 TEST_F(GradingFixture, DigitsBeforeTheFirstDrillStopAtTheFirstFilledCell)
@@ -147,14 +145,10 @@ TEST_F(GradingFixture, DigitsBeforeTheFirstDrillStopAtTheFirstFilledCell)
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'' は整数ではありません");
     }
-    EXPECT_EQ(cells[0].fontColor, clRed);
-    EXPECT_EQ(cells[1].fontColor, clRed);
-    EXPECT_EQ(cells[2].color, clAqua);
-    EXPECT_EQ(cells[2].fontColor, clTeal);
-    for (int k = 4; k <= AnswerCellCount; ++k) {
-        EXPECT_EQ(cells[k - 1].color, clInfoBk) << "Edit" << k;
-        EXPECT_EQ(cells[k - 1].fontColor, clTeal) << "Edit" << k;
-    }
+    EXPECT_EQ(cells[0].marks, EmptyMarks);
+    EXPECT_EQ(cells[1].marks, EmptyMarks);
+    EXPECT_EQ(cells[2].marks, UnconvertedMarks);
+    for (int k = 4; k <= AnswerCellCount; ++k) EXPECT_EQ(cells[k - 1].marks, Marks{}) << "Edit" << k;
     EXPECT_TRUE(history.lines.empty());
 }
 
@@ -169,15 +163,11 @@ TEST_F(GradingFixture, UnconvertibleAnswerEndsGradingWithoutALine)
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'5 ' は整数ではありません");
     }
-    EXPECT_EQ(cells[0].color, clAqua);
-    EXPECT_EQ(cells[1].fontColor, clRed);
-    EXPECT_EQ(cells[6].fontColor, clRed);
-    EXPECT_EQ(cells[7].color, clAqua);
-    EXPECT_EQ(cells[7].fontColor, clTeal);
-    for (int k = 9; k <= AnswerCellCount; ++k) {
-        EXPECT_EQ(cells[k - 1].color, clInfoBk) << "Edit" << k;
-        EXPECT_EQ(cells[k - 1].fontColor, clTeal) << "Edit" << k;
-    }
+    EXPECT_EQ(cells[0].marks, RightMarks);
+    EXPECT_EQ(cells[1].marks, EmptyMarks);
+    EXPECT_EQ(cells[6].marks, EmptyMarks);
+    EXPECT_EQ(cells[7].marks, UnconvertedMarks);
+    for (int k = 9; k <= AnswerCellCount; ++k) EXPECT_EQ(cells[k - 1].marks, Marks{}) << "Edit" << k;
     EXPECT_TRUE(history.lines.empty());
 }
 
@@ -186,8 +176,8 @@ TEST_F(GradingFixture, RefusedHistoryLineComesAfterEveryCellIsMarked)
     history.refuse = true;
     AnswerRight(25);
     EXPECT_THROW(Grade(), EOutOfResources);
-    EXPECT_EQ(cells[0].fontColor, clRed);
-    EXPECT_EQ(cells[24].color, clAqua);
+    EXPECT_EQ(cells[0].marks, EmptyMarks);
+    EXPECT_EQ(cells[24].marks, RightMarks);
 }
 
 } // namespace

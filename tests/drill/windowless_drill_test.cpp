@@ -46,12 +46,9 @@ TEST(WindowlessDrill, DrawsTimesAndGradesADrill)
 
     EXPECT_EQ(Grade(pointers, table, display.text, history), 23);
     EXPECT_EQ(history.lines, std::vector<std::string>{"01ふん23びょう  23"});
-    EXPECT_EQ(cells[0].color, clAqua);
-    EXPECT_EQ(cells[0].fontColor, clTeal);
-    EXPECT_EQ(cells[6].color, clAqua);
-    EXPECT_EQ(cells[6].fontColor, clRed);
-    EXPECT_EQ(cells[24].color, clInfoBk);
-    EXPECT_EQ(cells[24].fontColor, clRed);
+    EXPECT_EQ(cells[0].marks, (std::vector<Mark>{Mark::Filled, Mark::Right}));
+    EXPECT_EQ(cells[6].marks, (std::vector<Mark>{Mark::Filled, Mark::Wrong}));
+    EXPECT_EQ(cells[24].marks, std::vector<Mark>{Mark::Empty});
 }
 
 } // namespace
