@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the README's pictures under a private Xvfb: a graded drill at device
+# Takes the pictures of the README and docs/performance.md under a private Xvfb: a graded drill at device
 # pixel ratio 1 (window.png) and 1 and 2 side by side (QT_SCALE_FACTOR), and
 # the hint over the start button (hint.png).
 # Usage: docs/screenshots.sh <koropon binary>

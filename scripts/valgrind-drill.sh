@@ -3,7 +3,7 @@
 # private Xvfb) with the program under valgrind's memcheck, and fails on any
 # invalid access or memory definitely lost. Suppressions for Qt, fontconfig
 # and the X libraries are in tests/sanitize/valgrind.supp. The test command
-# runs it last; its last figures are in the README.
+# runs it last; its last figures are in docs/reliability.md.
 #   scripts/valgrind-drill.sh [build dir]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
