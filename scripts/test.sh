@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds, and runs every test through CTest.
+#   scripts/test.sh           everything, as CI runs it
+#   scripts/test.sh --quick   the engine and widget tests only (CTest labels
+#                             unit and widget), for everyday work
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+quick=false
+case "${1:-}" in
+  --quick) quick=true ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 cd "${BUILD_DIR:-$root/build}"
+if $quick; then
+  exec ctest --output-on-failure --timeout 600 -L '^(unit|widget)$'
+fi
 ctest --output-on-failure --timeout 600
 
 # The whole suite once more, built with AddressSanitizer and
