@@ -7,8 +7,7 @@ a folder of the build directory, then:
     homepage, a synopsis and a description, and dependencies that cover every
     library the binary links (as computed, with versions) plus what the
     program opens at run time;
-  - lintian: no error and no warning (each overridden tag carries its reason
-    in packaging/debian/lintian-overrides);
+  - lintian: no error and no warning, with nothing overridden;
   - its file list: the binary, the desktop entry, the icon and the metainfo
     under /usr, the copyright file, changelog and manual page, all owned by
     root; unpacked, the desktop files pass the desktop's validators
@@ -69,17 +68,31 @@ def make_package():
     return os.path.join(out, debs[0]), arch
 
 
+def depends_names(depends):
+    """Depends as {package: version constraint}, first of any alternatives."""
+    names = {}
+    for item in depends.split(","):
+        m = re.fullmatch(r"\s*([a-z0-9.+-]+)(?::\w+)?\s*(\(.*\))?\s*", item.split("|")[0])
+        check(m is not None, "cannot read the dependency %r" % item)
+        if m:
+            names[m.group(1)] = m.group(2) or ""
+    return names
+
+
 def library_owners(binary):
     """The Debian package of each library the binary links, as the loader finds it."""
     owners = {}
+    loaded = output(["ldd", binary])
     for soname in re.findall(r"NEEDED\s+(\S+)", output(["objdump", "-p", binary])):
-        m = re.search(r"^\s*%s => (\S+)" % re.escape(soname), output(["ldd", binary]), re.M)
+        # "name => path (address)", or "path (address)" for the dynamic loader.
+        m = re.search(r"^\s*(?:%s => (\S+)|(\S*/%s)) \(" % ((re.escape(soname),) * 2), loaded, re.M)
         owners[soname] = None
         if not m:
             continue
-        path = os.path.realpath(m.group(1))
+        found = m.group(1) or m.group(2)
+        path = os.path.realpath(found)
         # With the merged /usr a library may be registered under either name.
-        for p in (m.group(1), path, re.sub(r"^/usr", "", path), "/usr" + path):
+        for p in (found, path, re.sub(r"^/usr", "", path), "/usr" + path):
             cp = subprocess.run(["dpkg-query", "-S", p], capture_output=True, text=True)
             if cp.returncode == 0:
                 owners[soname] = cp.stdout.split(":")[0].strip()
@@ -111,10 +124,10 @@ def check_control(deb, arch, binary):
     check("libQt6Widgets.so.6" in owners, "the binary does not link Qt Widgets: %r" % owners)
     for soname, owner in owners.items():
         if check(owner is not None, "no installed package ships %s" % soname):
-            check(owner in depends, "Depends lacks %s, which ships %s" % (owner, soname))
-            check(depends.get(owner, "").startswith("(>= "),
-                  "dependency on %s has no minimum version, so it was not computed from "
-                  "the library's symbols: %r" % (owner, depends.get(owner)))
+            if check(owner in depends, "Depends lacks %s, which ships %s" % (owner, soname)):
+                check(depends[owner].startswith("(>= "),
+                      "dependency on %s has no minimum version, so it was not computed "
+                      "from the library's symbols: %r" % (owner, depends[owner]))
 
 
 def check_lintian(deb):
