@@ -3,18 +3,28 @@
 # list and start the program: the binary, the menu entry, the icon it names
 # and the metainfo that points at the entry, each valid by the desktop's own
 # validators. Usage: check_install.sh <build dir> <application id>
+# With --installed, checks a tree already installed under <prefix> instead,
+# such as the /usr of an unpacked package:
+#   check_install.sh --installed <prefix> <application id>
 set -euo pipefail
-build=$1
-id=$2
+if [ "$1" = --installed ]; then
+  prefix=$2
+  id=$3
+else
+  build=$1
+  id=$2
+fi
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
+if [ -z "${prefix:-}" ]; then
+  prefix=$(mktemp -d)
+  trap 'rm -rf "$prefix"' EXIT
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+fi
 
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml

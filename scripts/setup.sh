@@ -15,6 +15,8 @@ packages=(
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   # desktop entry and metainfo checks
   desktop-file-utils appstream
+  # making the Debian package (dpkg-shlibdeps, file) and checking it
+  dpkg-dev file lintian
   # fuzzing, the no-write check and memory checks
   clang libclang-rt-14-dev strace valgrind
 )

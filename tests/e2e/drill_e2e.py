@@ -342,7 +342,7 @@ print(json.dumps(out, ensure_ascii=False))
 
 
 class Session:
-    def __init__(self, binary):
+    def __init__(self, binary, shots_dir=None):
         self.binary = binary
         self.shots = []
         self.procs = []
@@ -352,7 +352,7 @@ class Session:
         self.tmp = tempfile.mkdtemp(prefix="drill_e2e.")
         self.prog_log = os.path.join(self.tmp, "koropon.log")
         build = os.path.dirname(os.path.dirname(binary))
-        self.shots_dir = os.path.join(build, "tests", "e2e", "drill_e2e_shots")
+        self.shots_dir = shots_dir or os.path.join(build, "tests", "e2e", "drill_e2e_shots")
         # Screenshots of an earlier failed run would only mislead.
         shutil.rmtree(self.shots_dir, ignore_errors=True)
 

@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+"""Makes the Debian package and checks what a school would get.
+
+The package is made by scripts/package.sh (the command the README gives) in
+a folder of the build directory, then:
+  - its control fields: name, version, section, priority, maintainer,
+    homepage, a synopsis and a description, and dependencies that cover every
+    library the binary links (as computed, with versions) plus what the
+    program opens at run time;
+  - lintian: no error and no warning, with nothing overridden;
+  - its file list: the binary, the desktop entry, the icon and the metainfo
+    under /usr, the copyright file, changelog and manual page, all owned by
+    root; unpacked, the desktop files pass the desktop's validators
+    (check_install.sh);
+  - the unpacked binary runs: on a private Xvfb its window comes up with the
+    program's title and shows the board, and the quit button ends it with 0.
+Nothing is installed into the system.
+
+Usage: check_package.py <build dir> <source dir> <application id> <version>
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+build, source, app_id, version = (os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]),
+                                  sys.argv[3], sys.argv[4])
+sys.path.insert(0, os.path.join(source, "tests", "e2e"))
+import drill_e2e  # noqa: E402  (the session machinery of the end-to-end test)
+
+TITLE = " (^-^)) ころぽん"
+# Opened at run time, so no library dependency names them.
+RUNTIME_PACKAGES = ["fonts-ipafont-gothic", "qt6-qpa-plugins", "qt6-translations-l10n"]
+
+failures = []
+
+
+def check(ok, message):
+    if not ok:
+        failures.append(message)
+        print("FAIL: " + message, flush=True)
+    return ok
+
+
+def output(cmd, timeout=600, **kw):
+    cp = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout, **kw)
+    if cp.returncode != 0:
+        sys.exit("FAIL: %s exited with %d:\n%s%s" % (" ".join(cmd), cp.returncode,
+                                                     cp.stdout, cp.stderr))
+    return cp.stdout
+
+
+def make_package():
+    """Runs the README's package command into a folder of this build, which
+    stays between runs so that later runs only rebuild what changed."""
+    out = os.path.join(build, "package-build")
+    env = dict(os.environ, BUILD_DIR=out)
+    output([os.path.join(source, "scripts", "package.sh")], env=env, timeout=1500)
+    debs = [f for f in os.listdir(out) if f.endswith(".deb")]
+    if len(debs) != 1:
+        sys.exit("FAIL: scripts/package.sh left %r, expected one .deb" % debs)
+    arch = output(["dpkg", "--print-architecture"]).strip()
+    check(debs[0] == "koropon_%s_%s.deb" % (version, arch),
+          "package file is %s, not koropon_%s_%s.deb" % (debs[0], version, arch))
+    return os.path.join(out, debs[0]), arch
+
+
+def depends_names(depends):
+    """Depends as {package: version constraint}, first of any alternatives."""
+    names = {}
+    for item in depends.split(","):
+        m = re.fullmatch(r"\s*([a-z0-9.+-]+)(?::\w+)?\s*(\(.*\))?\s*", item.split("|")[0])
+        check(m is not None, "cannot read the dependency %r" % item)
+        if m:
+            names[m.group(1)] = m.group(2) or ""
+    return names
+
+
+def library_owners(binary):
+    """The Debian package of each library the binary links, as the loader finds it."""
+    owners = {}
+    loaded = output(["ldd", binary])
+    for soname in re.findall(r"NEEDED\s+(\S+)", output(["objdump", "-p", binary])):
+        # "name => path (address)", or "path (address)" for the dynamic loader.
+        m = re.search(r"^\s*(?:%s => (\S+)|(\S*/%s)) \(" % ((re.escape(soname),) * 2), loaded, re.M)
+        owners[soname] = None
+        if not m:
+            continue
+        found = m.group(1) or m.group(2)
+        path = os.path.realpath(found)
+        # With the merged /usr a library may be registered under either name.
+        for p in (found, path, re.sub(r"^/usr", "", path), "/usr" + path):
+            cp = subprocess.run(["dpkg-query", "-S", p], capture_output=True, text=True)
+            if cp.returncode == 0:
+                owners[soname] = cp.stdout.split(":")[0].strip()
+                break
+    return owners
+
+
+def check_control(deb, arch, binary):
+    field = lambda name: output(["dpkg-deb", "-f", deb, name]).strip()  # noqa: E731
+    for name, want in [("Package", "koropon"), ("Version", version), ("Architecture", arch),
+                       ("Section", "education"), ("Priority", "optional")]:
+        check(field(name) == want, "%s is %r, expected %r" % (name, field(name), want))
+    check(re.fullmatch(r"[^<>]+ <[^@<>\s]+@[^@<>\s]+>", field("Maintainer")) is not None,
+          "Maintainer %r is not 'name <address>'" % field("Maintainer"))
+    check(re.fullmatch(r"https://\S+", field("Homepage")) is not None,
+          "Homepage %r is not an https address" % field("Homepage"))
+    description = field("Description").split("\n")
+    synopsis = description[0]
+    check(0 < len(synopsis) <= 80 and not synopsis.endswith(".")
+          and not synopsis.lower().startswith("koropon"),
+          "synopsis %r is not a short phrase without the package name and full stop" % synopsis)
+    check(len(description) > 3 and all(len(l) <= 80 for l in description),
+          "extended description missing or with lines over 80 columns")
+
+    depends = depends_names(field("Depends"))
+    for p in RUNTIME_PACKAGES:
+        check(p in depends, "Depends lacks %s: %s" % (p, field("Depends")))
+    owners = library_owners(binary)
+    check("libQt6Widgets.so.6" in owners, "the binary does not link Qt Widgets: %r" % owners)
+    for soname, owner in owners.items():
+        if check(owner is not None, "no installed package ships %s" % soname):
+            if check(owner in depends, "Depends lacks %s, which ships %s" % (owner, soname)):
+                check(depends[owner].startswith("(>= "),
+                      "dependency on %s has no minimum version, so it was not computed "
+                      "from the library's symbols: %r" % (owner, depends[owner]))
+
+
+def check_lintian(deb):
+    cp = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", deb],
+                        capture_output=True, text=True, timeout=600)
+    print("lintian (exit %d):\n%s%s" % (cp.returncode, cp.stdout, cp.stderr), flush=True)
+    check(cp.returncode == 0, "lintian reports errors or warnings")
+    check(not re.search(r"^[EW]: ", cp.stdout, re.M), "lintian printed errors or warnings")
+
+
+def check_files(deb):
+    listing = output(["dpkg-deb", "-c", deb]).splitlines()
+    files = {}
+    for line in listing:
+        parts = line.split(None, 5)
+        files[parts[5].split(" -> ")[0].lstrip(".")] = parts[1]
+    wanted = ["/usr/bin/koropon",
+              "/usr/share/applications/%s.desktop" % app_id,
+              "/usr/share/icons/hicolor/scalable/apps/%s.svg" % app_id,
+              "/usr/share/metainfo/%s.metainfo.xml" % app_id,
+              "/usr/share/doc/koropon/copyright",
+              "/usr/share/doc/koropon/changelog.gz",
+              "/usr/share/man/man1/koropon.1.gz"]
+    for path in wanted:
+        check(path in files, "the package lacks %s" % path)
+    outside = [p for p in files if not p.startswith("/usr/") and p not in ("/", "/usr")]
+    check(not outside, "files outside /usr: %r" % outside)
+    not_root = [p for p, owner in files.items() if owner != "root/root"]
+    check(not not_root, "not owned by root: %r" % not_root)
+
+
+def check_window(binary):
+    s = drill_e2e.Session(binary, shots_dir=os.path.join(build, "packaging", "check_package_shots"))
+    try:
+        s.start()
+        prop = drill_e2e.run(["xprop", "-id", s.win, "_NET_WM_NAME"], env=s.env).decode()
+        m = re.fullmatch(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"\n?', prop)
+        title = m.group(1) if m else prop
+        check(title == TITLE, "window title is %r, expected %r" % (title, TITLE))
+        s.wait_focus(drill_e2e.START)
+        shot = s.settled_shot("packaged", lambda shot: None)
+        face = drill_e2e.background(shot, drill_e2e.tile_rect(5, 5))
+        check(face is not None, "the board's last answer cell has no plain face")
+        colours = {shot.px(x, y) for x in range(0, shot.w, 4) for y in range(0, shot.h, 4)}
+        check(len(colours) > 8, "the window shows only %d colours" % len(colours))
+        s.keys("shift+Tab")
+        s.wait_focus(drill_e2e.QUIT)
+        s.keys("Return")
+        rc = s.prog.wait(timeout=10)
+        check(rc == 0, "the packaged program ended with %d after the quit button" % rc)
+        print("window %r came up and the quit button ended it" % title, flush=True)
+    except (drill_e2e.E2EFailure, subprocess.TimeoutExpired) as e:
+        check(False, "packaged program: %s" % e)
+        s.save_shots()
+    finally:
+        s.close()
+        s.cleanup_tmp()
+
+
+def main():
+    scratch = tempfile.mkdtemp(prefix="check_package.")
+    try:
+        deb, arch = make_package()
+        print(output(["dpkg-deb", "--info", deb]), flush=True)
+        root = os.path.join(scratch, "root")
+        output(["dpkg-deb", "-x", deb, root])
+        binary = os.path.join(root, "usr", "bin", "koropon")
+        check_control(deb, arch, binary)
+        check_lintian(deb)
+        check_files(deb)
+        cp = subprocess.run([os.path.join(source, "packaging", "check_install.sh"),
+                             "--installed", os.path.join(root, "usr"), app_id])
+        check(cp.returncode == 0, "the unpacked desktop files do not validate")
+        check_window(binary)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("package OK")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
