@@ -15,6 +15,9 @@ packages=(
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   # desktop entry and metainfo checks
   desktop-file-utils appstream
+  # the window asks the X11 window manager for its frame before it shows (xcb),
+  # and a real window manager to test its placement under
+  libxcb1-dev openbox
   # fuzzing, the no-write check and memory checks
   clang libclang-rt-14-dev strace valgrind
 )
