@@ -19,6 +19,7 @@ import time
 
 from Xlib import X, Xatom, display as xdisplay
 
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drill_e2e import CAPTION, CLIENT_H, CLIENT_W, E2EFailure, fail, log, spawn, start_xvfb, stop  # noqa: E402
 
