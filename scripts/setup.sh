@@ -17,6 +17,9 @@ packages=(
   desktop-file-utils appstream
   # making the Debian package (dpkg-shlibdeps, file) and checking it
   dpkg-dev file lintian
+  # the window asks the X11 window manager for its frame before it shows (xcb),
+  # and a real window manager to test its placement under
+  libxcb1-dev openbox
   # fuzzing, the no-write check and memory checks
   clang libclang-rt-14-dev strace valgrind
 )

@@ -105,4 +105,30 @@ void TClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+void TClassicStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const
+{
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element != CE_PushButtonBevel || button == nullptr) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // The base style keeps a one-pixel ring free around every button that
+    // may become the default one, for the frame it draws there while it is.
+    // In the classic look a button is its bevel up to its edges, and the
+    // default button is framed in that ring with its bevel inside.
+    QStyleOptionButton bevel = *button;
+    bevel.features &= ~QStyleOptionButton::AutoDefaultButton;
+    if (button->features & QStyleOptionButton::DefaultButton) {
+        const QRect r = button->rect;
+        const QColor frame = button->palette.shadow().color();
+        painter->fillRect(r.left(), r.top(), r.width(), 1, frame);
+        painter->fillRect(r.left(), r.bottom(), r.width(), 1, frame);
+        painter->fillRect(r.left(), r.top() + 1, 1, r.height() - 2, frame);
+        painter->fillRect(r.right(), r.top() + 1, 1, r.height() - 2, frame);
+        bevel.rect = r.adjusted(1, 1, -1, -1);
+    }
+    QProxyStyle::drawControl(element, &bevel, painter, widget);
+}
+
 } // namespace ui

@@ -16,7 +16,9 @@ void DrawWinPanel(QPainter& painter, const QRect& rect, const QPalette& palette,
 
 // Qt's "Windows" style with its panel frames drawn by DrawWinPanel. Line
 // edits are marked opaque: this style paints every pixel of them, so what
-// lies beneath need not be painted first.
+// lies beneath need not be painted first. A push button's bevel fills the
+// whole button; only the default button gives its outer ring to the
+// default-button frame.
 class TClassicStyle : public QProxyStyle {
 public:
     TClassicStyle();
@@ -26,6 +28,8 @@ public:
     using QProxyStyle::unpolish;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
 };
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "hint_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QBitmap>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -84,9 +86,36 @@ int CursorMarginOf(const QCursor& cursor)
     return 0;
 }
 
+namespace {
+
+// Screen readers speak a tool tip as it shows, by its name; Qt offers its
+// own tool tips that way, and the hint is offered the same.
+class HintAccessible : public QAccessibleWidget {
+public:
+    explicit HintAccessible(THintWindow* hint) : QAccessibleWidget(hint, QAccessible::ToolTip) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const THintWindow*>(widget())->Caption();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* HintWindowAccessible(const QString&, QObject* object)
+{
+    if (auto* hint = dynamic_cast<THintWindow*>(object))
+        return new HintAccessible(hint);
+    return nullptr;
+}
+
+} // namespace
+
 THintWindow::THintWindow()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
+    // Factories are the process's, not the window's: installed once.
+    [[maybe_unused]] static const bool accessibleHint = (QAccessible::installFactory(HintWindowAccessible), true);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
@@ -120,7 +149,16 @@ void THintWindow::NCPaint(QPainter& canvas)
 
 void THintWindow::ActivateHint(QRect rect, const QString& hint)
 {
+    // A screen reader speaks a tool tip when told that it shows. Qt tells of
+    // no tool tip window showing, so the hint does, also when one hint takes
+    // the place of another in the window that is already up.
+    const bool renamed = hint != caption_;
+    const bool announce = renamed || !isVisible();
     caption_ = hint;
+    if (renamed) {
+        QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChanged);
+    }
     rect.setHeight(rect.height() + 4);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         rect = KeepOnDesktop(rect, screen->virtualGeometry());
@@ -131,6 +169,10 @@ void THintWindow::ActivateHint(QRect rect, const QString& hint)
     if (QWindow* handle = windowHandle(); handle && !(handle->flags() & Qt::WindowTransparentForInput))
         handle->setFlag(Qt::WindowTransparentForInput, true);
     update();
+    if (announce) {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
     lastShownMs_ = clock_();
 }
 

@@ -8,6 +8,7 @@
 #include "focus_request.h"
 #include "fonts.h"
 #include "form_definition.h"
+#include "frame_extents.h"
 #include "hint_controller.h"
 #include "hint_window.h"
 #include "jpeg_image.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <typeinfo>
 
 namespace ui {
@@ -365,10 +367,22 @@ void TForm1::showEvent(QShowEvent* e)
     if (centred_)
         return;
     centred_ = true;
+    // The window is centred by its outer size, frame included. The window
+    // manager adds the frame only when the window is mapped, which is after
+    // this event, so the frame is asked for beforehand: placed by what the
+    // toolkit knows now, the frame would be missing from the sum.
     const QRect desktop = screen() ? screen()->virtualGeometry() : QRect();
-    const QRect frame = frameGeometry();
-    move(desktop.left() + std::max(0, (desktop.width() - frame.width()) / 2),
-         desktop.top() + std::max(0, (desktop.height() - frame.height()) / 2));
+    std::optional<QMargins> frame = FrameExtentsBeforeMapping(*this);
+    if (!frame) {
+        // Whatever the toolkit knows of the frame: nothing on a first showing.
+        const QRect inner = geometry(), outer = frameGeometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    const QSize outer = size().grownBy(*frame);
+    const QPoint outerTopLeft(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
+                              desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+    setGeometry(QRect(outerTopLeft + QPoint(frame->left(), frame->top()), size()));
 }
 
 void TForm1::resizeEvent(QResizeEvent* e)

@@ -9,7 +9,11 @@ tiles, the focus moving from cell to cell as Enter is pressed, the clock,
 and the history line that grading adds. Any step that cannot be done fails
 the test loudly; nothing is skipped.
 
-Usage: a11y_test.py <path to koropon>
+With --check hint it reads the enlarged hint instead: with the pointer
+resting on the start button, a tool tip reading "れんしゅうをはじめます"
+announces itself as showing, which is what a screen reader speaks.
+
+Usage: a11y_test.py [--check drill|hint] <path to koropon>
 """
 import os
 import re
@@ -24,6 +28,8 @@ import time
 BOARD_LEFT, BOARD_TOP, TILE_W, TILE_H = 4, 3, 80, 75
 CLOCK = re.compile(r"^(\d\dふん\d\dびょう)$")
 HISTORY = re.compile(r"^(\d\dふん\d\dびょう) {0,3}(\d{1,4})$")
+HINT = "れんしゅうをはじめます"
+GRADE_HINT = "こたえをチェックします"
 
 
 def fail(msg):
@@ -134,38 +140,69 @@ class Session:
                        env=self.env, check=True, timeout=120)
 
 
+CHECKS = {}
+
+
+def check(name):
+    def register(f):
+        CHECKS[name] = f
+        return f
+    return register
+
+
 def main():
-    if len(sys.argv) != 2:
-        fail("usage: a11y_test.py <koropon binary>")
-    s = Session(os.path.abspath(sys.argv[1]))
+    args = sys.argv[1:]
+    what = "drill"
+    if len(args) == 3 and args[0] == "--check":
+        what = args[1]
+        args = args[2:]
+    if len(args) != 1 or what not in CHECKS:
+        fail("usage: a11y_test.py [--check %s] <koropon binary>" % "|".join(CHECKS))
+    s = Session(os.path.abspath(args[0]))
     try:
         s.start()
-        follow_a_drill(s)
+        CHECKS[what](s)
     finally:
         s.close()
-    log("a screen reader can follow a drill")
 
 
-def follow_a_drill(s):
-    # Imported only now: the library finds the accessibility bus on import.
-    import pyatspi
-    from gi.repository import GLib
+class Reader:
+    """The program as a screen reader finds it on the accessibility bus."""
 
-    def pump(seconds=0.0):
+    def __init__(self, s):
+        # Imported only now: the library finds the accessibility bus on import.
+        import pyatspi
+        from gi.repository import GLib
+        self.s = s
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        self.app = None
+
+    def listen(self, event, record):
+        self.pyatspi.Registry.registerEventListener(record, event)
+
+    def launch(self):
+        # Launched only after the listeners are registered: the program reads
+        # them when it joins the bus, while one registered just as it joins
+        # can be missed, and then it sends no such events at all.
+        self.s.launch()
+        self.app = self.wait("the program on the accessibility bus", self.find_app)
+        return self.app
+
+    def pump(self, seconds=0.0):
         end = time.monotonic() + seconds
-        ctx = GLib.MainContext.default()
         while True:
-            while ctx.iteration(False):
+            while self.context.iteration(False):
                 pass
             if time.monotonic() >= end:
                 return
             time.sleep(0.01)
 
-    def wait(what, probe, timeout=20):
+    def wait(self, what, probe, timeout=20):
         deadline = time.monotonic() + timeout
         while True:
-            s.alive()
-            pump()
+            self.s.alive()
+            self.pump()
             got = probe()
             if got:
                 return got
@@ -173,36 +210,100 @@ def follow_a_drill(s):
                 fail("timed out waiting for " + what)
             time.sleep(0.05)
 
-    def find_app():
-        desktop = pyatspi.Registry.getDesktop(0)
+    def find_app(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             a = desktop.getChildAtIndex(i)
             try:
-                if a is not None and a.get_process_id() == s.prog.pid:
+                if a is not None and a.get_process_id() == self.s.prog.pid:
                     return a
             except Exception:
                 pass
         return None
 
-    focused = []
-    pyatspi.Registry.registerEventListener(
-        lambda e: focused.append(e.source) if e.detail1 else None,
-        "object:state-changed:focused")
-    # Launched only now: the program reads the registered listeners when it
-    # joins the bus, while one registered just as it joins can be missed, and
-    # then it sends no focus events at all.
-    s.launch()
-
-    app = wait("the program on the accessibility bus", find_app)
-
-    def descendants(o, depth=0):
+    def descendants(self, o, depth=0):
         for i in range(o.childCount):
             c = o.getChildAtIndex(i)
             if c is None:
                 continue
             yield c
             if depth < 10:
-                yield from descendants(c, depth + 1)
+                yield from self.descendants(c, depth + 1)
+
+    def by_role_name(self, role, name):
+        for o in self.descendants(self.app):
+            if o.getRole() == role and o.name == name:
+                return o
+        return None
+
+    def activate(self, start):
+        """Gives the window the keyboard (there is no window manager) and
+        waits until the start button has the focus."""
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "ころぽん",
+                        "windowfocus", "--sync"], env=self.s.env, check=True, timeout=30,
+                       stdout=subprocess.DEVNULL)
+        # The X focus reaches the toolkit a moment later; a start pressed
+        # before the window is active would focus the first cell without a
+        # focus event.
+        self.wait("the start button to have the focus",
+                  lambda: start.getState().contains(self.pyatspi.STATE_FOCUSED))
+
+
+@check("hint")
+def read_the_hint(s):
+    """The enlarged hint is a tool tip that announces itself with its text."""
+    bus = Reader(s)
+    pyatspi = bus.pyatspi
+    shown = []
+    bus.listen("object:state-changed:showing",
+               lambda e: shown.append(e.source) if e.detail1 else None)
+    bus.launch()
+    start = bus.wait("the start button", lambda: bus.by_role_name(pyatspi.ROLE_PUSH_BUTTON, "はじめる"))
+    bus.activate(start)
+    if bus.by_role_name(pyatspi.ROLE_TOOL_TIP, HINT) is not None:
+        fail("a tool tip reads %r before the pointer is on the button" % HINT)
+
+    def rest_on(button, text):
+        """Puts the pointer on the middle of `button` and returns the tool
+        tip that then announces itself as showing with `text`."""
+        shown.clear()
+        e = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2)],
+                       env=s.env, check=True, timeout=30)
+
+        def announced():
+            for o in shown:
+                try:
+                    if o.getRole() == pyatspi.ROLE_TOOL_TIP and o.name == text:
+                        return o
+                except Exception:
+                    pass
+            return None
+        tip = bus.wait("a tool tip reading %r to show" % text, announced)
+        if not tip.getState().contains(pyatspi.STATE_SHOWING):
+            fail("the tool tip %r announced itself but is not showing" % text)
+        if bus.by_role_name(pyatspi.ROLE_TOOL_TIP, text) is None:
+            fail("the tool tip %r is not among the program's objects" % text)
+        log("the hint shows as a tool tip reading %r" % tip.name)
+
+    rest_on(start, HINT)
+    # Straight onto the next button while the hint is up: its hint takes the
+    # place of the first at once, and is announced as well.
+    grade = bus.by_role_name(pyatspi.ROLE_PUSH_BUTTON, "さいてん")
+    rest_on(grade, GRADE_HINT)
+    log("a screen reader can read the hint")
+
+
+@check("drill")
+def follow_a_drill(s):
+    bus = Reader(s)
+    pyatspi = bus.pyatspi
+    wait, descendants, by_role_name = bus.wait, bus.descendants, bus.by_role_name
+
+    focused = []
+    bus.listen("object:state-changed:focused",
+               lambda e: focused.append(e.source) if e.detail1 else None)
+    app = bus.launch()
 
     def frame():
         for i in range(app.childCount):
@@ -247,12 +348,6 @@ def follow_a_drill(s):
     if tiles[(0, 0)].name != "たす":
         fail("the corner tile reads %r, not 'たす'" % tiles[(0, 0)].name)
 
-    def by_role_name(role, name):
-        for o in descendants(app):
-            if o.getRole() == role and o.name == name:
-                return o
-        return None
-
     def clock():
         hits = [o for o in descendants(app) if o.getRole() == pyatspi.ROLE_LABEL and CLOCK.match(o.name)]
         if len(hits) != 1:
@@ -267,14 +362,7 @@ def follow_a_drill(s):
     if not start or not grade:
         fail("the start and grade buttons are not readable by name")
 
-    # Give the window the keyboard (there is no window manager) and start.
-    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "ころぽん",
-                    "windowfocus", "--sync"], env=s.env, check=True, timeout=30,
-                   stdout=subprocess.DEVNULL)
-    # The X focus reaches the toolkit a moment later; a start pressed before
-    # the window is active would focus the first cell without a focus event.
-    wait("the start button to have the focus",
-         lambda: start.getState().contains(pyatspi.STATE_FOCUSED))
+    bus.activate(start)
     focused.clear()
     start.queryAction().doAction(0)
 
@@ -334,6 +422,7 @@ def follow_a_drill(s):
     if m.group(1) != stopped or int(m.group(2)) != right:
         fail("history reads %r; expected the stopped clock %r and %d right" % (lines[0], stopped, right))
     log("history line read through AT-SPI: %r" % lines[0])
+    log("a screen reader can follow a drill")
 
 
 if __name__ == "__main__":

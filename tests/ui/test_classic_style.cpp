@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QtTest>
 #include <qdrawutil.h>
@@ -46,6 +47,8 @@ private slots:
     void widgetsDrawAsUnderTheBaseStyle_data();
     void widgetsDrawAsUnderTheBaseStyle();
     void lineEditsPaintEveryPixel();
+    void buttonsReachTheirEdges_data();
+    void buttonsReachTheirEdges();
 };
 
 void ClassicStyleTest::bevelMatchesQtsPanel_data()
@@ -165,6 +168,61 @@ void ClassicStyleTest::lineEditsPaintEveryPixel()
         for (int x = 0; x < shot.width(); ++x)
             if (!allowed.contains(shot.pixel(x, y) | 0xff000000))
                 QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(shot.pixel(x, y), 8, 16)));
+}
+
+void ClassicStyleTest::buttonsReachTheirEdges_data()
+{
+    QTest::addColumn<bool>("isDefault");
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("button") << false << false;
+    QTest::newRow("pressed button") << false << true;
+    QTest::newRow("default button") << true << false;
+    QTest::newRow("pressed default button") << true << true;
+}
+
+void ClassicStyleTest::buttonsReachTheirEdges()
+{
+    // A button covers its whole 217 x 45: any button but the default one is
+    // the base style's bevel of a button that can never be the default,
+    // and the default one has the default frame in its outer ring.
+    QFETCH(bool, isDefault);
+    QFETCH(bool, pressed);
+    const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Windows")));
+    ui::TClassicStyle classic;
+    auto draw = [&](QStyle* style, bool mayBeDefault) {
+        QPushButton button(QStringLiteral("はじめる"));
+        button.setStyle(style);
+        button.setPalette(Distinct());
+        button.setAutoDefault(mayBeDefault);
+        button.setDefault(mayBeDefault && isDefault);
+        button.setDown(pressed);
+        button.resize(217, 45);
+        QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        // Without the window background a top-level widget would get: what
+        // the button leaves unpainted stays magenta.
+        button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const QImage shot = draw(&classic, true);
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == QColor(Qt::magenta).rgb())
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is not painted").arg(x).arg(y)));
+    if (!isDefault) {
+        QCOMPARE(shot, draw(base.get(), false));
+        return;
+    }
+    const QRgb frame = Distinct().color(QPalette::Shadow).rgb();
+    const QRect ring = shot.rect();
+    for (int x = 0; x < ring.width(); ++x) {
+        QCOMPARE(shot.pixel(x, ring.top()), frame);
+        QCOMPARE(shot.pixel(x, ring.bottom()), frame);
+    }
+    for (int y = 0; y < ring.height(); ++y) {
+        QCOMPARE(shot.pixel(ring.left(), y), frame);
+        QCOMPARE(shot.pixel(ring.right(), y), frame);
+    }
 }
 
 QTEST_MAIN(ClassicStyleTest)
