@@ -11,9 +11,10 @@
 // come out the same whatever text the platform attaches to them:
 // Return/Enter 13 (with Ctrl 10), Backspace 8 (with Ctrl 127), Escape 27,
 // Ctrl+Tab 9, Ctrl+letter 1..26, else the single printable character of
-// `text`. Anything with Alt or Meta belongs to the window, and plain Tab and
-// Backtab move the focus.
-char16_t KeyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+// `text`, taken whole: one outside the Basic Multilingual Plane arrives as a
+// surrogate pair, two UTF-16 units. Anything with Alt or Meta belongs to the
+// window, and plain Tab and Backtab move the focus.
+char32_t KeyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text);
 
 // One character of text that an input method commits. Full-width digits
 // count as the digits they show, since that is what a learner typing with a

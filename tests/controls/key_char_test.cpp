@@ -66,6 +66,9 @@ void KeyCharTest::keyGivesTheCharacterThePlatformTypes_data()
     QTest::newRow("shift+insert") << int(Qt::Key_Insert) << shift << "" << 0;
     QTest::newRow("ctrl+insert") << int(Qt::Key_Insert) << ctrl << "" << 0;
     QTest::newRow("function key") << int(Qt::Key_F2) << none << "" << 0;
+    // Two UTF-16 units, one character: the filter gets all of it.
+    QTest::newRow("emoji outside the BMP") << 0 << none << "\U0001F44D" << 0x1F44D;
+    QTest::newRow("two characters are none") << int(Qt::Key_A) << none << "ab" << 0;
 }
 
 void KeyCharTest::keyGivesTheCharacterThePlatformTypes()

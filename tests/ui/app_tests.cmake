@@ -15,7 +15,7 @@ target_link_libraries(jpeg_image_tests PRIVATE app_layer_under_test Qt6::Test)
 add_test(NAME jpeg_image_tests COMMAND jpeg_image_tests)
 
 add_executable(application_tests ${PROJECT_SOURCE_DIR}/tests/ui/test_application.cpp)
-target_link_libraries(application_tests PRIVATE app_layer_under_test Qt6::Test)
+target_link_libraries(application_tests PRIVATE app_layer_under_test controls Qt6::Test)
 add_test(NAME application_tests COMMAND application_tests)
 
 add_executable(display_failure_tests ${PROJECT_SOURCE_DIR}/tests/ui/test_display_failure.cpp
@@ -24,5 +24,8 @@ target_include_directories(display_failure_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(display_failure_tests PRIVATE Qt6::Core Qt6::Test)
 add_test(NAME display_failure_tests COMMAND display_failure_tests)
 
-set_tests_properties(jpeg_image_tests application_tests
+set_tests_properties(jpeg_image_tests
   PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+# A user whose locale is not Japanese still gets Qt's texts in Japanese.
+set_tests_properties(application_tests
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C;LC_ALL=C;LANGUAGE=en")
