@@ -257,30 +257,38 @@ void TypingTest::enterReachesDefaultButtonOnlyWhenFilterLetsItThrough()
 void TypingTest::characterOutsideBmpIsOneWholeCharacter_data()
 {
     QTest::addColumn<Filter>("filter");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("initial");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("seen");
 
-    QTest::newRow("discarded by the digit filter") << Filter::Digits << "" << "";
-    QTest::newRow("discarded after a digit") << Filter::Digits << "1" << "1";
-    QTest::newRow("let through, fits whole") << Filter::PassAll << "" << "\U0001F44D";
-    QTest::newRow("let through, refused whole by the limit") << Filter::PassAll << "1" << "1";
+    const QString emoji = QStringLiteral("\U0001F44D");
+    QTest::newRow("discarded by the digit filter") << Filter::Digits << none << "" << "" << emoji;
+    QTest::newRow("discarded after a digit") << Filter::Digits << none << "1" << "1" << emoji;
+    QTest::newRow("let through, fits whole") << Filter::PassAll << none << "" << emoji << emoji;
+    QTest::newRow("let through, refused whole by the limit")
+        << Filter::PassAll << none << "1" << "1" << emoji;
+    QTest::newRow("with ctrl, reaches neither filter nor box")
+        << Filter::PassAll << ctrl << "" << "" << QString();
 }
 
 // X delivers such a key with no Qt key code and a surrogate pair for text.
 void TypingTest::characterOutsideBmpIsOneWholeCharacter()
 {
     QFETCH(Filter, filter);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, initial);
     QFETCH(QString, expected);
+    QFETCH(QString, seen);
 
     TypingWindow w(filter);
     QVERIFY(w.Start(initial));
     QTest::keyClick(w.cell, Qt::Key_End);
 
     QTest::sendKeyEvent(QTest::Click, w.cell, Qt::Key_unknown, QStringLiteral("\U0001F44D"),
-                        Qt::NoModifier);
+                        modifiers);
 
-    QCOMPARE(w.seen, QStringLiteral("\U0001F44D"));
+    QCOMPARE(w.seen, seen);
     QCOMPARE(w.cell->text(), expected);
 }
 
