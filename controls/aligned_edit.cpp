@@ -13,7 +13,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <bit>
 #include <exception>
 #include <utility>
 
@@ -80,28 +79,10 @@ constexpr MenuShortcut kMenuShortcuts[] = {
     {"&Paste", QKeySequence::Paste}, {"Select All", QKeySequence::SelectAll},
 };
 
-// The platform's key for `action` that the box takes as an editing key, or
-// empty. Keys that make a character (Ctrl+V, Ctrl+Z, Ctrl+A) go to
-// OnKeyPress, which may discard them, so the menu does not offer them; nor
-// the function keys above F12, which a PC keyboard does not have. Of the
-// rest, the one with the fewest modifiers (Shift+Ins before Ctrl+Shift+Ins).
 // Key names stay as printed on the keys.
 QString EditingShortcut(QKeySequence::StandardKey action)
 {
-    QKeySequence best;
-    int bestModifiers = 0;
-    for (const QKeySequence& keys : QKeySequence::keyBindings(action)) {
-        const QKeyCombination first = keys[0];
-        if (KeyToChar(first.key(), first.keyboardModifiers(), QString()) != 0
-            || (first.key() >= Qt::Key_F13 && first.key() <= Qt::Key_F35))
-            continue;
-        const int modifiers = std::popcount(uint(first.keyboardModifiers().toInt()));
-        if (best.isEmpty() || modifiers < bestModifiers) {
-            best = keys;
-            bestModifiers = modifiers;
-        }
-    }
-    return best.toString(QKeySequence::PortableText);
+    return EditingKey(QKeySequence::keyBindings(action)).toString(QKeySequence::PortableText);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "controls/key_char.h"
 
-#include <QList>
+#include <bit>
 
 char32_t KeyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
@@ -27,6 +27,24 @@ char32_t KeyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text
     if (characters.size() == 1 && QChar::isPrint(characters.front()))
         return characters.front();
     return 0;
+}
+
+QKeySequence EditingKey(const QList<QKeySequence>& bindings)
+{
+    QKeySequence best;
+    int bestModifiers = 0;
+    for (const QKeySequence& keys : bindings) {
+        const QKeyCombination first = keys[0];
+        if (KeyToChar(first.key(), first.keyboardModifiers(), QString()) != 0
+            || (first.key() >= Qt::Key_F13 && first.key() <= Qt::Key_F35))
+            continue;
+        const int modifiers = std::popcount(uint(first.keyboardModifiers().toInt()));
+        if (best.isEmpty() || modifiers < bestModifiers) {
+            best = keys;
+            bestModifiers = modifiers;
+        }
+    }
+    return best;
 }
 
 char16_t CommittedToChar(QChar c)

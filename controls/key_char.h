@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QChar>
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <Qt>
 
@@ -21,3 +23,11 @@ char32_t KeyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text
 // Japanese input method switched on means; printable ASCII is taken as typed;
 // everything else gives 0 and is dropped.
 char16_t CommittedToChar(QChar c);
+
+// Of a platform's keys for one editing action, the one to show beside it in a
+// text box's menu, or an empty sequence. Keys that make a character (Ctrl+V,
+// Ctrl+Z, Ctrl+A) go to the character handler, which may discard them, so
+// they are not offered; nor function keys above F12, which a PC keyboard does
+// not have. Of the rest, the one with the fewest modifiers (Shift+Ins before
+// Ctrl+Shift+Ins), the first of equals.
+QKeySequence EditingKey(const QList<QKeySequence>& bindings);

@@ -268,8 +268,8 @@ void TypingTest::characterOutsideBmpIsOneWholeCharacter_data()
     QTest::newRow("let through, fits whole") << Filter::PassAll << none << "" << emoji << emoji;
     QTest::newRow("let through, refused whole by the limit")
         << Filter::PassAll << none << "1" << "1" << emoji;
-    QTest::newRow("with ctrl, reaches neither filter nor box")
-        << Filter::PassAll << ctrl << "" << "" << QString();
+    QTest::newRow("with alt, reaches neither filter nor box")
+        << Filter::PassAll << Qt::KeyboardModifiers(Qt::AltModifier) << "" << "" << QString();
 }
 
 // X delivers such a key with no Qt key code and a surrogate pair for text.
