@@ -4,8 +4,8 @@
 Runs the real program on a private Xvfb (the session machinery of
 drill_e2e.py) and, before any drill, puts text into one cell after another
 the way a user can: keys typed through XTEST, the clipboard and the X
-primary selection owned by xsel, Shift+Insert, a middle click, and the
-cell's context menu opened with a right click. Every case ends by typing a
+primary selection owned by xsel, Shift+Insert, a middle click, the cell's
+context menu opened with a right click, and the arrows moving the caret. Every case ends by typing a
 digit, so that reading the cell's text through the accessibility bus comes
 after the program has handled all of it.
 
@@ -40,6 +40,9 @@ CASES = [
     ("right click into a full cell selects it for the menu's paste",
      [("click", 6, 1), ("type", "12"), ("click", 7, 1), ("clipboard", "3\n4"),
       ("click", 6, 3), ("keys", "p")], "3"),
+    ("up and down move along the line, shift selecting",
+     [("click", 8, 1), ("type", "1"), ("keys", "Up"), ("type", "5"),
+      ("keys", "Home", "shift+Down"), ("type", "7")], "71"),
 ]
 
 
