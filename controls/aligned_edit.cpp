@@ -216,7 +216,7 @@ void TCustomAlignedEdit::keyPressEvent(QKeyEvent* e)
         return;
     }
     // Text that comes with Alt, Meta or a Ctrl+digit is no character: the base
-    // would type some of it.
+    // would type some of it, a character outside the BMP included.
     if (!e->text().isEmpty() && (e->text().front().isPrint() || e->text().front().isSurrogate())) {
         e->ignore();
         return;
