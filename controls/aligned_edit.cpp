@@ -4,11 +4,17 @@
 #include "controls/key_char.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -53,6 +59,31 @@ Qt::Alignment ShownAlignment(TAlignment alignment, Qt::LayoutDirection direction
 // System colours are the application's, not this box's own palette, which
 // holds the resolved ones.
 QPalette SystemPalette() { return QApplication::palette(); }
+
+// Unicode's mandatory breaks: LF, VT, FF, CR, NEL, LS and PS.
+bool IsLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+// The entries of QLineEdit's standard menu that show a shortcut, by their
+// untranslated labels.
+struct MenuShortcut {
+    const char* label;
+    QKeySequence::StandardKey action;
+};
+constexpr MenuShortcut kMenuShortcuts[] = {
+    {"&Undo", QKeySequence::Undo}, {"&Redo", QKeySequence::Redo},
+    {"Cu&t", QKeySequence::Cut},   {"&Copy", QKeySequence::Copy},
+    {"&Paste", QKeySequence::Paste}, {"Select All", QKeySequence::SelectAll},
+};
+
+// Key names stay as printed on the keys.
+QString EditingShortcut(QKeySequence::StandardKey action)
+{
+    return EditingKey(QKeySequence::keyBindings(action)).toString(QKeySequence::PortableText);
+}
 
 } // namespace
 
@@ -180,14 +211,20 @@ bool TCustomAlignedEdit::event(QEvent* e)
 
 void TCustomAlignedEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (const char16_t key = KeyToChar(e->key(), e->modifiers(), e->text()); key != 0) {
+    if (const char32_t key = KeyToChar(e->key(), e->modifiers(), e->text()); key != 0) {
         TypeCharacter(key, e);
         return;
     }
     // Text that comes with Alt, Meta or a Ctrl+digit is no character: the base
-    // would type some of it.
-    if (!e->text().isEmpty() && e->text().front().isPrint()) {
+    // would type some of it, a character outside the BMP included.
+    if (!e->text().isEmpty() && (e->text().front().isPrint() || e->text().front().isSurrogate())) {
         e->ignore();
+        return;
+    }
+    if (MoveAlongLine(e))
+        return;
+    if (e->matches(QKeySequence::Paste)) {
+        PasteClipboard();
         return;
     }
     QLineEdit::keyPressEvent(e);
@@ -205,7 +242,7 @@ void TCustomAlignedEdit::inputMethodEvent(QInputMethodEvent* e)
     e->accept();
 }
 
-void TCustomAlignedEdit::TypeCharacter(char16_t key, QKeyEvent* e)
+void TCustomAlignedEdit::TypeCharacter(char32_t key, QKeyEvent* e)
 {
     if (OnKeyPress && !RunHandler("OnKeyPress", [&] { OnKeyPress(this, key); }))
         key = 0;
@@ -225,8 +262,7 @@ void TCustomAlignedEdit::TypeCharacter(char16_t key, QKeyEvent* e)
         copy();
         return;
     case 22:
-        if (editable)
-            paste();
+        PasteClipboard();
         return;
     case 24:
         if (editable)
@@ -247,7 +283,93 @@ void TCustomAlignedEdit::TypeCharacter(char16_t key, QKeyEvent* e)
         return;
     }
     if (editable)
-        insert(QString(QChar(key)));
+        InsertWithinLimit(QString::fromUcs4(&key, 1));
+}
+
+void TCustomAlignedEdit::PasteClipboard()
+{
+    if (isReadOnly())
+        return;
+    QString text = QGuiApplication::clipboard()->text();
+    // A single line keeps what comes before the first line break.
+    text.truncate(std::find_if(text.cbegin(), text.cend(), IsLineBreak) - text.cbegin());
+    InsertWithinLimit(text);
+}
+
+void TCustomAlignedEdit::InsertWithinLimit(const QString& text)
+{
+    const qsizetype room = maxLength() - (this->text().size() - selectedText().size());
+    qsizetype kept = std::clamp<qsizetype>(room, 0, text.size());
+    if (kept > 0 && kept < text.size() && text[kept - 1].isHighSurrogate())
+        --kept;
+    // Nothing to insert and nothing to replace: the text stays as it is,
+    // without a change signal.
+    if (kept == 0 && !hasSelectedText())
+        return;
+    insert(text.left(kept));
+}
+
+bool TCustomAlignedEdit::MoveAlongLine(QKeyEvent* e)
+{
+    if ((e->key() != Qt::Key_Up && e->key() != Qt::Key_Down)
+        || (e->modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    QKeyEvent along(e->type(), e->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right,
+                    e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                    e->nativeModifiers(), e->text(), e->isAutoRepeat(), e->count());
+    QLineEdit::keyPressEvent(&along);
+    e->setAccepted(along.isAccepted());
+    return true;
+}
+
+void TCustomAlignedEdit::mousePressEvent(QMouseEvent* e)
+{
+    // Entered by this press: only the left button places the caret, any
+    // other leaves the whole text selected, so that a paste from the menu
+    // replaces it.
+    if (std::exchange(m_enteredByPress, false) && m_autoSelect && e->button() != Qt::LeftButton)
+        selectAll();
+    // The middle button would paste the X primary selection, which no key
+    // filter sees; buttons other than left and right do nothing in the box.
+    if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) {
+        e->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(e);
+}
+
+void TCustomAlignedEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) {
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void TCustomAlignedEdit::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    AdaptContextMenu(*menu);
+    menu->popup(e->globalPos());
+}
+
+void TCustomAlignedEdit::AdaptContextMenu(QMenu& menu)
+{
+    for (QAction* action : menu.actions()) {
+        const QString label = action->text().section(u'\t', 0, 0);
+        for (const auto& [source, standardKey] : kMenuShortcuts) {
+            if (label != QLineEdit::tr(source))
+                continue;
+            const QString shortcut = EditingShortcut(standardKey);
+            action->setText(shortcut.isEmpty() ? label : label + u'\t' + shortcut);
+            if (standardKey == QKeySequence::Paste) {
+                QObject::disconnect(action, nullptr, this, nullptr);
+                connect(action, &QAction::triggered, this, [this] { PasteClipboard(); });
+            }
+        }
+    }
 }
 
 void TCustomAlignedEdit::focusInEvent(QFocusEvent* e)
@@ -265,13 +387,17 @@ void TCustomAlignedEdit::focusInEvent(QFocusEvent* e)
     m_entered = true;
     if (OnEnter && !RunHandler("OnEnter", [&] { OnEnter(this); }))
         return;
-    // After OnEnter, so that a caret it sets gives way to the selection.
-    if (m_autoSelect && e->reason() != Qt::MouseFocusReason)
+    // After OnEnter, so that a caret it sets gives way to the selection. A
+    // mouse press leaves it to the button pressed (mousePressEvent).
+    if (e->reason() == Qt::MouseFocusReason)
+        m_enteredByPress = true;
+    else if (m_autoSelect)
         selectAll();
 }
 
 void TCustomAlignedEdit::focusOutEvent(QFocusEvent* e)
 {
+    m_enteredByPress = false;
     QLineEdit::focusOutEvent(e);
     RedrawFlatFrame();
     // The window going inactive keeps the box entered, and its owner's

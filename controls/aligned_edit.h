@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 
+class QMenu;
 class QPainter;
 
 enum TAlignment : std::uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
@@ -27,8 +28,9 @@ public:
     std::function<void(QObject* Sender)> OnEnter;
     std::function<void(QObject* Sender)> OnExit;
     // Runs for every character before the box applies it; setting Key to 0
-    // discards it, any other value is applied instead.
-    std::function<void(QObject* Sender, char16_t& Key)> OnKeyPress;
+    // discards it, any other value is applied instead. A character is a whole
+    // code point, also one that takes two UTF-16 units.
+    std::function<void(QObject* Sender, char32_t& Key)> OnKeyPress;
 
     const QString& About() const { return m_about; }
     void SetAbout(const QString& value) { m_about = value; }
@@ -74,11 +76,25 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     // Runs OnKeyPress and applies what it leaves; `e` is null for text from an
     // input method.
-    void TypeCharacter(char16_t key, QKeyEvent* e);
+    void TypeCharacter(char32_t key, QKeyEvent* e);
+    // The clipboard's text up to its first line break, as far as it fits.
+    void PasteClipboard();
+    // Replaces the selection with as much of `text` as MaxLength leaves room
+    // for, never half of a surrogate pair.
+    void InsertWithinLimit(const QString& text);
+    // A single line has no lines to go up or down to: Up and Down move along
+    // it as Left and Right do. False for any other key.
+    bool MoveAlongLine(QKeyEvent* e);
+    // The standard menu, with its paste going the way of PasteClipboard and
+    // only the shortcuts that reach the box's editing shown.
+    void AdaptContextMenu(QMenu& menu);
     // A disabled flat box shows its parent's colour and keeps its own aside.
     void BorrowParentColor();
     void ReturnOwnColor();
@@ -99,6 +115,9 @@ private:
     // OnEnter has run and OnExit has not: the box is the window's current
     // control, even while the window itself is inactive.
     bool m_entered = false;
+    // Entered by a mouse press that has not been delivered yet: the button it
+    // turns out to be decides about the selection.
+    bool m_enteredByPress = false;
 };
 
 class TAlignedEdit : public TCustomAlignedEdit {

@@ -1,6 +1,8 @@
 #include "controls/key_char.h"
 
-char16_t KeyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+#include <bit>
+
+char32_t KeyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
         return 0;
@@ -20,10 +22,29 @@ char16_t KeyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text
         break;
     }
     if (ctrl)
-        return key >= Qt::Key_A && key <= Qt::Key_Z ? char16_t(key - Qt::Key_A + 1) : 0;
-    if (text.size() == 1 && text.front().isPrint())
-        return text.front().unicode();
+        return key >= Qt::Key_A && key <= Qt::Key_Z ? char32_t(key - Qt::Key_A + 1) : 0;
+    const QList<uint> characters = text.toUcs4();
+    if (characters.size() == 1 && QChar::isPrint(characters.front()))
+        return characters.front();
     return 0;
+}
+
+QKeySequence EditingKey(const QList<QKeySequence>& bindings)
+{
+    QKeySequence best;
+    int bestModifiers = 0;
+    for (const QKeySequence& keys : bindings) {
+        const QKeyCombination first = keys[0];
+        if (KeyToChar(first.key(), first.keyboardModifiers(), QString()) != 0
+            || (first.key() >= Qt::Key_F13 && first.key() <= Qt::Key_F35))
+            continue;
+        const int modifiers = std::popcount(uint(first.keyboardModifiers().toInt()));
+        if (best.isEmpty() || modifiers < bestModifiers) {
+            best = keys;
+            bestModifiers = modifiers;
+        }
+    }
+    return best;
 }
 
 char16_t CommittedToChar(QChar c)

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QChar>
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <Qt>
 
@@ -11,12 +13,21 @@
 // come out the same whatever text the platform attaches to them:
 // Return/Enter 13 (with Ctrl 10), Backspace 8 (with Ctrl 127), Escape 27,
 // Ctrl+Tab 9, Ctrl+letter 1..26, else the single printable character of
-// `text`. Anything with Alt or Meta belongs to the window, and plain Tab and
-// Backtab move the focus.
-char16_t KeyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+// `text`, taken whole: one outside the Basic Multilingual Plane arrives as a
+// surrogate pair, two UTF-16 units. Anything with Alt or Meta belongs to the
+// window, and plain Tab and Backtab move the focus.
+char32_t KeyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text);
 
 // One character of text that an input method commits. Full-width digits
 // count as the digits they show, since that is what a learner typing with a
 // Japanese input method switched on means; printable ASCII is taken as typed;
 // everything else gives 0 and is dropped.
 char16_t CommittedToChar(QChar c);
+
+// Of a platform's keys for one editing action, the one to show beside it in a
+// text box's menu, or an empty sequence. Keys that make a character (Ctrl+V,
+// Ctrl+Z, Ctrl+A) go to the character handler, which may discard them, so
+// they are not offered; nor function keys above F12, which a PC keyboard does
+// not have. Of the rest, the one with the fewest modifiers (Shift+Ins before
+// Ctrl+Shift+Ins), the first of equals.
+QKeySequence EditingKey(const QList<QKeySequence>& bindings);

@@ -13,6 +13,10 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
   # the accessibility bus, for the tests that read the window as a screen reader does
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  # Qt's own texts (a cell's context menu, the error box's button) in Japanese, at run time
+  qt6-translations-l10n
+  # owning the clipboard and the primary selection in the answer-cell end-to-end test
+  xsel
   # desktop entry and metainfo checks
   desktop-file-utils appstream
   # making the Debian package (dpkg-shlibdeps, file) and checking it

@@ -3,7 +3,9 @@
 #include "drill/errors.h"
 
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <cstdio>
 #include <string_view>
@@ -96,10 +98,25 @@ void ShowUnknownException() noexcept
     Report(kUnknownFailure);
 }
 
+bool InstallQtTranslation()
+{
+    auto* app = QCoreApplication::instance();
+    auto* translator = new QTranslator(app);
+    if (translator->load(QStringLiteral("qtbase_ja"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    qWarning("Qt's Japanese translation (qtbase_ja.qm) is not installed; "
+             "Qt's own texts stay in English");
+    return false;
+}
+
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     SetTitle(ApplicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
+    InstallQtTranslation();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -55,11 +55,17 @@ void Dispatch(F&& handler) noexcept
     }
 }
 
+// Puts Qt's own texts (an answer cell's context menu, the error box's
+// button) into Japanese like the rest of the window, whatever the user's
+// locale, from Qt's installed translation. False if it is not installed; the
+// texts then stay in English.
+bool InstallQtTranslation();
+
 class TApplication : public QApplication {
     Q_OBJECT
 
 public:
-    // Sets Title() from argv[0].
+    // Sets Title() from argv[0] and installs Qt's Japanese texts.
     TApplication(int& argc, char** argv);
 
     // The last net: an exception escaping an event's delivery is reported,

@@ -203,7 +203,7 @@ void TForm1::WireHandlers()
     for (TAlignedEdit* edit : edits_) {
         edit->OnEnter = [this](QObject* s) { Dispatch([&] { Edit99Enter(s); }); };
         edit->OnExit = [this](QObject* s) { Dispatch([&] { Edit99Exit(s); }); };
-        edit->OnKeyPress = [this](QObject* s, char16_t& key) { Dispatch([&] { Edit1KeyPress(s, key); }); };
+        edit->OnKeyPress = [this](QObject* s, char32_t& key) { Dispatch([&] { Edit1KeyPress(s, key); }); };
     }
     Timer1->OnTimer = [this](QObject* s) { Timer1Timer(s); };
 }
@@ -260,7 +260,7 @@ void TForm1::Timer1Timer(QObject*)
     UpdateClock(*Timer1, display, counters_.tickCount);
 }
 
-void TForm1::Edit1KeyPress(QObject*, char16_t& Key)
+void TForm1::Edit1KeyPress(QObject*, char32_t& Key)
 {
     if (Key == 13) {
         PostNextControl(this, true);

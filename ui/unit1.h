@@ -62,7 +62,7 @@ public:
     void Button1Click(QObject* Sender);
     void Edit99Enter(QObject* Sender);
     void Edit99Exit(QObject* Sender);
-    void Edit1KeyPress(QObject* Sender, char16_t& Key);
+    void Edit1KeyPress(QObject* Sender, char32_t& Key);
     void Timer1Timer(QObject* Sender);
 
     // Panel2 and its windowed children in tab order.

@@ -9,7 +9,7 @@
 
 namespace {
 
-enum class Entry { Tab, Backtab, Program, Click };
+enum class Entry { Tab, Backtab, Program, Click, RightClick, MiddleClick };
 
 // A window with one cell holding "12" between two buttons, in tab order.
 struct CellWindow {
@@ -48,6 +48,12 @@ struct CellWindow {
         case Entry::Click:
             QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(4, cell->height() / 2));
             break;
+        case Entry::RightClick:
+            QTest::mouseClick(cell, Qt::RightButton, {}, QPoint(4, cell->height() / 2));
+            break;
+        case Entry::MiddleClick:
+            QTest::mouseClick(cell, Qt::MiddleButton, {}, QPoint(4, cell->height() / 2));
+            break;
         }
     }
 };
@@ -73,8 +79,8 @@ class EntryTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void entrySelectsWholeTextUnlessByClick_data();
-    void entrySelectsWholeTextUnlessByClick();
+    void entrySelectsWholeTextUnlessByLeftClick_data();
+    void entrySelectsWholeTextUnlessByLeftClick();
     void caretSetByOnEnterGivesWayToSelection();
     void focusMoveRunsOldExitBeforeNewEnter();
     void tabLeavesCellWithoutReachingFilter_data();
@@ -84,7 +90,7 @@ private slots:
     void windowSwitchIsNoEntryOrExit();
 };
 
-void EntryTest::entrySelectsWholeTextUnlessByClick_data()
+void EntryTest::entrySelectsWholeTextUnlessByLeftClick_data()
 {
     QTest::addColumn<Entry>("how");
     QTest::addColumn<bool>("autoSelect");
@@ -94,12 +100,16 @@ void EntryTest::entrySelectsWholeTextUnlessByClick_data()
     QTest::newRow("shift+tab") << Entry::Backtab << true << "12";
     QTest::newRow("program") << Entry::Program << true << "12";
     QTest::newRow("mouse click") << Entry::Click << true << "";
+    // Only the left button places the caret.
+    QTest::newRow("right click") << Entry::RightClick << true << "12";
+    QTest::newRow("middle click") << Entry::MiddleClick << true << "12";
+    QTest::newRow("right click, AutoSelect off") << Entry::RightClick << false << "";
     QTest::newRow("tab, AutoSelect off") << Entry::Tab << false << "";
     QTest::newRow("program, AutoSelect off") << Entry::Program << false << "";
     QTest::newRow("mouse click, AutoSelect off") << Entry::Click << false << "";
 }
 
-void EntryTest::entrySelectsWholeTextUnlessByClick()
+void EntryTest::entrySelectsWholeTextUnlessByLeftClick()
 {
     QFETCH(Entry, how);
     QFETCH(bool, autoSelect);
@@ -171,7 +181,7 @@ void EntryTest::tabLeavesCellWithoutReachingFilter()
 
     CellWindow w;
     int filtered = 0;
-    w.cell->OnKeyPress = [&](QObject*, char16_t&) { ++filtered; };
+    w.cell->OnKeyPress = [&](QObject*, char32_t&) { ++filtered; };
     w.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.cell->setFocus();

@@ -11,6 +11,8 @@ class KeyCharTest : public QObject {
 private slots:
     void keyGivesTheCharacterThePlatformTypes_data();
     void keyGivesTheCharacterThePlatformTypes();
+    void menuOffersOnlyAnEditingKey_data();
+    void menuOffersOnlyAnEditingKey();
     void committedTextCountsFullWidthDigitsAsDigits_data();
     void committedTextCountsFullWidthDigitsAsDigits();
 };
@@ -66,6 +68,9 @@ void KeyCharTest::keyGivesTheCharacterThePlatformTypes_data()
     QTest::newRow("shift+insert") << int(Qt::Key_Insert) << shift << "" << 0;
     QTest::newRow("ctrl+insert") << int(Qt::Key_Insert) << ctrl << "" << 0;
     QTest::newRow("function key") << int(Qt::Key_F2) << none << "" << 0;
+    // Two UTF-16 units, one character: the filter gets all of it.
+    QTest::newRow("emoji outside the BMP") << 0 << none << "\U0001F44D" << 0x1F44D;
+    QTest::newRow("two characters are none") << int(Qt::Key_A) << none << "ab" << 0;
 }
 
 void KeyCharTest::keyGivesTheCharacterThePlatformTypes()
@@ -76,6 +81,34 @@ void KeyCharTest::keyGivesTheCharacterThePlatformTypes()
     QFETCH(int, expected);
 
     QCOMPARE(int(KeyToChar(key, modifiers, text)), expected);
+}
+
+void KeyCharTest::menuOffersOnlyAnEditingKey_data()
+{
+    QTest::addColumn<QString>("bindings");
+    QTest::addColumn<QString>("shown");
+
+    // The key bindings Qt gives the actions under X11 and under KDE.
+    QTest::newRow("paste, x11") << "Ctrl+V, Ctrl+Shift+Ins, Shift+Ins, F18" << "Shift+Ins";
+    QTest::newRow("paste, kde") << "Ctrl+V, Shift+Ins" << "Shift+Ins";
+    QTest::newRow("cut") << "Ctrl+X, Shift+Del, F20" << "Shift+Del";
+    QTest::newRow("copy") << "Ctrl+C, Ctrl+Ins, F16" << "Ctrl+Ins";
+    QTest::newRow("undo, x11: only the Sun key") << "Ctrl+Z, F14" << "";
+    QTest::newRow("undo, kde") << "Ctrl+Z, Alt+Backspace" << "Alt+Backspace";
+    QTest::newRow("redo, x11") << "Ctrl+Shift+Z" << "";
+    QTest::newRow("select all") << "Ctrl+A" << "";
+}
+
+void KeyCharTest::menuOffersOnlyAnEditingKey()
+{
+    QFETCH(QString, bindings);
+    QFETCH(QString, shown);
+
+    QList<QKeySequence> list;
+    for (const QString& keys : bindings.split(QStringLiteral(", ")))
+        list << QKeySequence::fromString(keys, QKeySequence::PortableText);
+
+    QCOMPARE(EditingKey(list).toString(QKeySequence::PortableText), shown);
 }
 
 void KeyCharTest::committedTextCountsFullWidthDigitsAsDigits_data()

@@ -5,10 +5,13 @@
 #include "suites.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,6 +44,7 @@ QTestEventList Keys(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifie
 }
 
 constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
+
 constexpr Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
 
 // An answer cell alone in an active window, limited to two characters, with
@@ -54,8 +58,8 @@ struct TypingWindow {
     {
         cell->setGeometry(0, 0, 80, 75);
         cell->SetMaxLength(2);
-        cell->OnKeyPress = [this, filter](QObject*, char16_t& key) {
-            seen += QChar(key);
+        cell->OnKeyPress = [this, filter](QObject*, char32_t& key) {
+            seen += QString::fromUcs4(&key, 1);
             switch (filter) {
             case Filter::Digits:
                 if (!(key >= u'0' && key <= u'9') && key != 8)
@@ -97,6 +101,10 @@ private slots:
     void ctrlLetterIsCharacterWhileAltLetterStaysWindowShortcut();
     void enterReachesDefaultButtonOnlyWhenFilterLetsItThrough_data();
     void enterReachesDefaultButtonOnlyWhenFilterLetsItThrough();
+    void characterOutsideBmpIsOneWholeCharacter_data();
+    void characterOutsideBmpIsOneWholeCharacter();
+    void pasteKeepsFirstLineAndWholeCharacters_data();
+    void pasteKeepsFirstLineAndWholeCharacters();
     void committedTextIsTypedThroughFilter_data();
     void committedTextIsTypedThroughFilter();
     void maxLengthZeroMeansNoLimit();
@@ -147,6 +155,21 @@ void TypingTest::keysGoThroughFilterThenBox_data()
         << Chars({'3', 8, 22});
     QTest::newRow("replaced key inserted instead")
         << Filter::ToSeven << "" << Keys({{Qt::Key_A, none}}) << "7" << Chars({'a'});
+    // A single line: Up goes left and Down right, Shift selecting as it goes.
+    const auto home = std::pair{Qt::Key_Home, none};
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    QTest::newRow("up moves the caret left")
+        << Filter::Digits << "1" << Keys({end, {Qt::Key_Up, none}, {Qt::Key_5, none}}) << "51"
+        << Chars({'5'});
+    QTest::newRow("down moves the caret right")
+        << Filter::Digits << "1" << Keys({home, {Qt::Key_Down, none}, {Qt::Key_5, none}}) << "15"
+        << Chars({'5'});
+    QTest::newRow("shift+up selects to the left")
+        << Filter::Digits << "12" << Keys({end, {Qt::Key_Up, shift}, {Qt::Key_5, none}}) << "15"
+        << Chars({'5'});
+    QTest::newRow("shift+down selects to the right")
+        << Filter::Digits << "12" << Keys({home, {Qt::Key_Down, shift}, {Qt::Key_5, none}}) << "52"
+        << Chars({'5'});
 }
 
 void TypingTest::keysGoThroughFilterThenBox()
@@ -229,6 +252,109 @@ void TypingTest::enterReachesDefaultButtonOnlyWhenFilterLetsItThrough()
 
     QCOMPARE(w.seen, Chars({13}));
     QCOMPARE(clicks.count() == 1, clicked);
+}
+
+void TypingTest::characterOutsideBmpIsOneWholeCharacter_data()
+{
+    QTest::addColumn<Filter>("filter");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("seen");
+
+    const QString emoji = QStringLiteral("\U0001F44D");
+    QTest::newRow("discarded by the digit filter") << Filter::Digits << none << "" << "" << emoji;
+    QTest::newRow("discarded after a digit") << Filter::Digits << none << "1" << "1" << emoji;
+    QTest::newRow("let through, fits whole") << Filter::PassAll << none << "" << emoji << emoji;
+    QTest::newRow("let through, refused whole by the limit")
+        << Filter::PassAll << none << "1" << "1" << emoji;
+    QTest::newRow("with alt, reaches neither filter nor box")
+        << Filter::PassAll << Qt::KeyboardModifiers(Qt::AltModifier) << "" << "" << QString();
+}
+
+// X delivers such a key with no Qt key code and a surrogate pair for text.
+void TypingTest::characterOutsideBmpIsOneWholeCharacter()
+{
+    QFETCH(Filter, filter);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, initial);
+    QFETCH(QString, expected);
+    QFETCH(QString, seen);
+
+    TypingWindow w(filter);
+    QVERIFY(w.Start(initial));
+    QTest::keyClick(w.cell, Qt::Key_End);
+
+    QTest::sendKeyEvent(QTest::Click, w.cell, Qt::Key_unknown, QStringLiteral("\U0001F44D"),
+                        modifiers);
+
+    QCOMPARE(w.seen, seen);
+    QCOMPARE(w.cell->text(), expected);
+}
+
+void TypingTest::pasteKeepsFirstLineAndWholeCharacters_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("expected");
+
+    // Entering selects the initial text; End puts the caret after it.
+    struct Case {
+        const char* name;
+        const char* clipboard;
+        const char* initial;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"line feed ends the paste", "3\n4", "", "3"},
+        {"carriage return ends the paste", "5\r\n6", "", "5"},
+        {"line separator ends the paste", "8\u20289", "", "8"},
+        {"line break first pastes nothing", "\n45", "", ""},
+        {"surrogate pair fits whole", "\U0001F44D", "", "\U0001F44D"},
+        {"surrogate pair beyond the limit dropped whole", "1\U0001F44D", "", "1"},
+        {"surrogate pair does not fit after a digit", "\U0001F44D", "7", "7"},
+    };
+    for (const Case& c : cases) {
+        for (const bool byMenu : {false, true}) {
+            QTest::addRow("%s, %s", c.name, byMenu ? "menu" : "shift+insert")
+                << byMenu << QString::fromUtf8(c.clipboard) << QString::fromUtf8(c.initial)
+                << QString::fromUtf8(c.expected);
+        }
+    }
+}
+
+void TypingTest::pasteKeepsFirstLineAndWholeCharacters()
+{
+    QFETCH(bool, byMenu);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, initial);
+    QFETCH(QString, expected);
+
+    QGuiApplication::clipboard()->setText(clipboard);
+    TypingWindow w(Filter::Digits);
+    QVERIFY(w.Start(initial));
+    QTest::keyClick(w.cell, Qt::Key_End);
+
+    if (byMenu) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                w.cell->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(w.cell, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(QLineEdit::tr("&Paste")))
+                paste = action;
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+    } else {
+        QTest::keyClick(w.cell, Qt::Key_Insert, Qt::ShiftModifier);
+    }
+
+    QCOMPARE(w.cell->text(), expected);
+    QVERIFY(w.seen.isEmpty());
 }
 
 void TypingTest::committedTextIsTypedThroughFilter_data()

@@ -318,7 +318,8 @@ for i in range(desktop.childCount):
             break
     except Exception:
         pass
-out = {"app": app is not None, "focused": None, "lists": [], "labels": []}
+out = {"app": app is not None, "focused": None, "focused_text": None,
+       "lists": [], "labels": []}
 if app is not None:
     def walk(o, depth):
         if o is None or depth > 8:
@@ -327,6 +328,8 @@ if app is not None:
         role = o.getRoleName()
         if st.contains(pyatspi.STATE_FOCUSED):
             out["focused"] = [role, o.name]
+            if o.getRole() == pyatspi.ROLE_TEXT:
+                out["focused_text"] = o.queryText().getText(0, -1)
         if o.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX):
             if st.contains(pyatspi.STATE_SHOWING):
                 out["lists"].append([o.getChildAtIndex(j).name

@@ -26,6 +26,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -421,6 +422,11 @@ void Soak::Check()
         const QString text = form_->Edit(k)->text();
         if (text.size() > 2)
             Fail(QString("Edit%1 holds %2 characters").arg(k).arg(text.size()));
+        // Pasted or not: one line, and no half of a surrogate pair.
+        if (!text.isValidUtf16())
+            Fail(QString("Edit%1 holds half of a surrogate pair").arg(k));
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; }))
+            Fail(QString("Edit%1 holds a line break").arg(k));
         if (!tainted_[k])
             for (QChar c : text)
                 if (c < u'0' || c > u'9')

@@ -1,10 +1,13 @@
-// The application title and the error box: what the user sees when a
-// handler fails, and that a failing handler stops where it failed.
+// The application title, Qt's own texts and the error box: what the user
+// sees when a handler fails, and that a failing handler stops where it failed.
 #include <QtTest>
+
+#include <QMenu>
 
 #include <functional>
 #include <stdexcept>
 
+#include "controls/aligned_edit.h"
 #include "drill/errors.h"
 #include "ui/application.h"
 #include "ui/jpeg_image.h"
@@ -140,6 +143,34 @@ private slots:
         Dispatch([&] { steps += 2; });
         QCOMPARE(steps, 2);
         QVERIFY(reports_.isEmpty());
+    }
+
+    // Run under the C locale (see the test's environment): Qt's texts are
+    // Japanese all the same, and the menu offers only keys the cell takes.
+    void cellMenuIsJapaneseWithWorkingShortcutsOnly()
+    {
+        TAlignedEdit cell;
+        cell.setText("12");
+        cell.show();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                cell.mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(&cell, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+
+        QStringList shown;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                shown << action->text();
+        menu->close();
+
+        QCOMPARE(shown, QStringList({"元に戻す(&U)\tAlt+Backspace",
+                                     "やり直す(&R)\tAlt+Shift+Backspace",
+                                     "切り取り(&T)\tShift+Del",
+                                     "コピー(&C)\tCtrl+Ins",
+                                     "貼り付け(&P)\tShift+Ins",
+                                     "削除",
+                                     "すべてを選択"}));
     }
 
     // A reporter that fails itself must not take the program down.

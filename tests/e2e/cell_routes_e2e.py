@@ -1,0 +1,137 @@
+#!/usr/bin/python3
+"""Text gets into an answer cell only by the routes a single-line box has.
+
+Runs the real program on a private Xvfb (the session machinery of
+drill_e2e.py) and, before any drill, puts text into one cell after another
+the way a user can: keys typed through XTEST, the clipboard and the X
+primary selection owned by xsel, Shift+Insert, a middle click, the cell's
+context menu opened with a right click, and the arrows moving the caret. Every case ends by typing a
+digit, so that reading the cell's text through the accessibility bus comes
+after the program has handled all of it.
+
+Usage: cell_routes_e2e.py <path to the koropon binary>
+
+Needs, on top of drill_e2e.py's packages, xsel.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import drill_e2e as e2e  # noqa: E402
+
+# Each case: a name, the steps, and the text the focused cell must end with.
+# Steps: ("click", cell, button), ("type", text), ("keys", key...),
+# ("clipboard", text) and ("primary", text) for the X selections.
+CASES = [
+    ("typed character outside the BMP is discarded whole",
+     [("click", 1, 1), ("type", "1\U0001F44D2")], "12"),
+    ("shift+insert keeps the first line of the clipboard",
+     [("clipboard", "3\n4"), ("click", 2, 1), ("keys", "shift+Insert"), ("type", "5")], "35"),
+    ("menu paste keeps the first line of the clipboard",
+     [("clipboard", "3\n4"), ("click", 3, 3), ("keys", "p"), ("type", "5")], "35"),
+    ("pasted surrogate pair is not split by the limit",
+     [("clipboard", "7\U0001F44D"), ("click", 4, 1), ("keys", "shift+Insert"), ("type", "5")],
+     "75"),
+    ("middle click does not paste the primary selection",
+     [("primary", "88"), ("click", 5, 2), ("type", "5")], "5"),
+    ("right click into a full cell selects it for the menu's paste",
+     [("click", 6, 1), ("type", "12"), ("click", 7, 1), ("clipboard", "3\n4"),
+      ("click", 6, 3), ("keys", "p")], "3"),
+    ("up and down move along the line, shift selecting",
+     [("click", 8, 1), ("type", "1"), ("keys", "Up"), ("type", "5"),
+      ("keys", "Home", "shift+Down"), ("type", "7")], "71"),
+]
+
+
+class Routes:
+    def __init__(self, session):
+        self.s = session
+
+    def own(self, selection, text):
+        """Makes a private xsel the owner of `selection` with `text`."""
+        proc = e2e.spawn(["xsel", "--" + selection, "--nodetach", "--input"],
+                         stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL, env=self.s.env)
+        self.s.procs.append(("xsel", proc))
+        proc.stdin.write(text.encode())
+        proc.stdin.close()
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            served = e2e.run(["xsel", "--" + selection, "--output"], env=self.s.env)
+            if served.decode() == text:
+                return
+            time.sleep(0.1)
+        e2e.fail("xsel never served %r as the %s" % (text, selection))
+
+    def click(self, cell, button):
+        x, y, w, h = e2e.tile_rect(*e2e.cell_tile(cell))
+        e2e.run(["xdotool", "mousemove", "--window", self.s.win,
+                 str(x + w // 2), str(y + h // 2), "click", str(button)], env=self.s.env)
+
+    def step(self, step):
+        what, *args = step
+        if what == "click":
+            self.click(*args)
+        elif what == "type":
+            e2e.run(["xdotool", "type", "--delay", "50", args[0]], env=self.s.env)
+        elif what == "keys":
+            self.s.keys(*args)
+        elif what in ("clipboard", "primary"):
+            self.own(what, args[0])
+        else:
+            raise ValueError(what)
+
+    def cell_text(self, expected):
+        def ready(p):
+            f = p["focused"]
+            if f is None or f[0] != "text":
+                return "focus is on %r, not on an answer cell" % (f,)
+            if p["focused_text"] != expected:
+                return "the cell holds %r, expected %r" % (p["focused_text"], expected)
+            return None
+        self.s.wait_probe("cell text", ready, timeout=10)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    binary = os.path.abspath(sys.argv[1])
+    s = e2e.Session(binary)
+    failures = []
+    try:
+        s.start()
+        s.wait_focus(e2e.START)
+        routes = Routes(s)
+        for name, steps, expected in CASES:
+            try:
+                for step in steps:
+                    routes.step(step)
+                routes.cell_text(expected)
+                e2e.log("ok: %s" % name)
+            except e2e.E2EFailure as e:
+                failures.append(name)
+                e2e.log("FAIL: %s: %s" % (name, e))
+                s.shot(name.replace(" ", "_"))
+            # Whatever the case left open (a menu) is closed before the next.
+            s.keys("Escape")
+    except e2e.E2EFailure as e:
+        failures.append(str(e))
+        e2e.log("FAIL: %s" % e)
+    finally:
+        if failures:
+            s.save_shots()
+        s.close()
+        s.cleanup_tmp()
+    if failures:
+        e2e.log("%d of %d cases failed" % (len(failures), len(CASES)))
+        return 1
+    e2e.log("PASS: %d cases" % len(CASES))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
