@@ -205,6 +205,26 @@ void TCustomAlignedEdit::inputMethodEvent(QInputMethodEvent* e)
     e->accept();
 }
 
+QVariant TCustomAlignedEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return inputMethodQuery(query, QVariant());
+}
+
+QVariant TCustomAlignedEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
+{
+    // The box asks the input method for nothing, so every key reaches
+    // keyPressEvent as it is typed, whatever mode a Japanese input method is
+    // in: a composing input method would hide the digit until a first Enter
+    // commits it and would swallow that Enter, so the focus would not move.
+    // Qt's line edit says yes here whenever it is editable, and neither
+    // WA_InputMethodEnabled nor digit-only hints stop an input method from
+    // composing. Text that is committed all the same (an on-screen keyboard)
+    // still arrives through inputMethodEvent.
+    if (query == Qt::ImEnabled)
+        return false;
+    return QLineEdit::inputMethodQuery(query, argument);
+}
+
 void TCustomAlignedEdit::TypeCharacter(char16_t key, QKeyEvent* e)
 {
     if (OnKeyPress && !RunHandler("OnKeyPress", [&] { OnKeyPress(this, key); }))

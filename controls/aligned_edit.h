@@ -64,6 +64,10 @@ public:
     virtual void PaintFlatFrame(QPainter& painter);
     virtual void RedrawFlatFrame();
 
+    // Both of QLineEdit's ways in answer alike; see the definition.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
+
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

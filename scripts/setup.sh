@@ -17,6 +17,8 @@ packages=(
   desktop-file-utils appstream
   # fuzzing, the no-write check and memory checks
   clang libclang-rt-14-dev strace valgrind
+  # a Japanese input method for the typing test, run as a user the test makes
+  ibus ibus-mozc passwd util-linux
 )
 
 missing=()
