@@ -6,9 +6,10 @@ switches it to hiragana with the ひらがな key. A plain line edit first has t
 get "あ" for the key "a", so the input method is known to be live. Then the
 real program, with Qt's IBus plugin, gets whole drills typed with one Enter per
 answer: one in hiragana mode, one in half-width alphanumeric mode (英数), and
-one during which the input method is switched off, on again, and its mode keys
-are pressed between a digit and its Enter. Every drill must grade 25 right with
-each answer shown in its own cell.
+one during which, each time between a digit and its Enter, the input method is
+switched off, on, and to katakana in another program, and its mode keys are
+pressed in the cell. Every drill must grade 25 right with each answer shown in
+its own cell, and the history must grow by one line each time.
 
 Mozc's server refuses to run as root. Run as root (as CI does), the test makes
 a system user of its own, copies what it runs into a folder of that user's and
@@ -168,13 +169,22 @@ class PlainLineEdit:
 
 # ------------------------------------------------------------------- drills
 
+def to_katakana(s):
+    """Katakana mode, set in another program, which takes the keyboard away
+    from the drill and gives it back."""
+    with PlainLineEdit(s, s.env) as edit:
+        edit.keys("Katakana", "a")
+        edit.wait_line("preedit ア")
+
+
 def switching_typist(s, plan):
     """One Enter per answer, the input method switched off, on and between
-    modes after a digit and before its Enter."""
+    modes after a digit and before its Enter; the mode keys pressed in the
+    cell itself are those a child would press."""
     switches = {
         7: lambda: switch_engine(s.env, ENGINE_OFF),
         13: lambda: (switch_engine(s.env, ENGINE_ON), s.keys("Hiragana_Katakana")),
-        19: lambda: s.keys("Eisu_toggle", "Zenkaku_Hankaku", "Hiragana_Katakana"),
+        19: lambda: (to_katakana(s), s.keys("Eisu_toggle", "Zenkaku_Hankaku", "Katakana")),
     }
     for k, answer in enumerate(plan, 1):
         if k in switches:
