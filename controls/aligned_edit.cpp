@@ -212,12 +212,11 @@ QVariant TCustomAlignedEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 QVariant TCustomAlignedEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
 {
-    // The box asks the input method for nothing, so every key reaches
-    // keyPressEvent as it is typed, whatever mode a Japanese input method is
-    // in: a composing input method would hide the digit until a first Enter
-    // commits it and would swallow that Enter, so the focus would not move.
-    // Qt's line edit says yes here whenever it is editable, and neither
-    // WA_InputMethodEnabled nor digit-only hints stop an input method from
+    // Input methods are turned away, so every key reaches keyPressEvent as it
+    // is typed, whatever mode a Japanese input method is in: a composing one
+    // would hide the digit until an Enter commits it, and swallow that Enter,
+    // so the focus would stay. Qt's line edit says yes here on its own, which
+    // is why neither WA_InputMethodEnabled nor digit-only hints stop the
     // composing. Text that is committed all the same (an on-screen keyboard)
     // still arrives through inputMethodEvent.
     if (query == Qt::ImEnabled)

@@ -64,7 +64,7 @@ public:
     virtual void PaintFlatFrame(QPainter& painter);
     virtual void RedrawFlatFrame();
 
-    // Both of QLineEdit's ways in answer alike; see the definition.
+    // Qt asks through either overload; both turn input methods away.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
 
