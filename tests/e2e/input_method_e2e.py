@@ -127,9 +127,10 @@ class PlainLineEdit:
         self.s = s
         self.env = env
         self.lines = []
+        # Unbuffered, so that select() never waits on a line already read.
         self.proc = e2e.spawn([s.plain_line_edit], env=dict(env, QT_QPA_PLATFORM="xcb"),
                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL)
+                              stderr=subprocess.DEVNULL, bufsize=0)
 
     def __enter__(self):
         try:
