@@ -242,6 +242,25 @@ void TCustomAlignedEdit::inputMethodEvent(QInputMethodEvent* e)
     e->accept();
 }
 
+QVariant TCustomAlignedEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return inputMethodQuery(query, QVariant());
+}
+
+QVariant TCustomAlignedEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
+{
+    // Input methods are turned away, so every key reaches keyPressEvent as it
+    // is typed, whatever mode a Japanese input method is in: a composing one
+    // would hide the digit until an Enter commits it, and swallow that Enter,
+    // so the focus would stay. Qt's line edit says yes here on its own, which
+    // is why neither WA_InputMethodEnabled nor digit-only hints stop the
+    // composing. Text that is committed all the same (an on-screen keyboard)
+    // still arrives through inputMethodEvent.
+    if (query == Qt::ImEnabled)
+        return false;
+    return QLineEdit::inputMethodQuery(query, argument);
+}
+
 void TCustomAlignedEdit::TypeCharacter(char32_t key, QKeyEvent* e)
 {
     if (OnKeyPress && !RunHandler("OnKeyPress", [&] { OnKeyPress(this, key); }))

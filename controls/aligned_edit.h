@@ -66,6 +66,10 @@ public:
     virtual void PaintFlatFrame(QPainter& painter);
     virtual void RedrawFlatFrame();
 
+    // Qt asks through either overload; both turn input methods away.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
+
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -26,6 +26,8 @@ packages=(
   libxcb1-dev openbox
   # fuzzing, the no-write check and memory checks
   clang libclang-rt-14-dev strace valgrind
+  # a Japanese input method for the typing test, run as a user the test makes
+  ibus ibus-mozc passwd util-linux
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -108,6 +109,8 @@ private slots:
     void committedTextIsTypedThroughFilter_data();
     void committedTextIsTypedThroughFilter();
     void maxLengthZeroMeansNoLimit();
+    void inputMethodIsTurnedAwayWhicheverWayItAsks_data();
+    void inputMethodIsTurnedAwayWhicheverWayItAsks();
 };
 
 void TypingTest::keysGoThroughFilterThenBox_data()
@@ -400,6 +403,59 @@ void TypingTest::maxLengthZeroMeansNoLimit()
 
     QCOMPARE(w.cell->MaxLength(), 0);
     QCOMPARE(w.cell->text(), "1234");
+}
+
+// The ways an input method plugin learns what the focused box wants.
+enum class ImRoute {
+    Virtual,      // QWidget::inputMethodQuery
+    QueryEvent,   // a QInputMethodQueryEvent sent to the box
+    FocusObject,  // QInputMethod::queryFocusObject, the invokable overload
+};
+
+void TypingTest::inputMethodIsTurnedAwayWhicheverWayItAsks_data()
+{
+    QTest::addColumn<ImRoute>("route");
+    QTest::addColumn<int>("query");
+    QTest::addColumn<QVariant>("expected");
+
+    const int enabled = Qt::ImEnabled;
+    const int limit = Qt::ImMaximumTextLength;
+    QTest::newRow("enabled, asked directly") << ImRoute::Virtual << enabled << QVariant(false);
+    QTest::newRow("enabled, by query event") << ImRoute::QueryEvent << enabled << QVariant(false);
+    QTest::newRow("enabled, by focus object") << ImRoute::FocusObject << enabled << QVariant(false);
+    // Only the yes-or-no changes: other questions keep the line edit's answers.
+    QTest::newRow("length limit, by query event") << ImRoute::QueryEvent << limit << QVariant(2);
+    QTest::newRow("length limit, by focus object") << ImRoute::FocusObject << limit << QVariant(2);
+}
+
+void TypingTest::inputMethodIsTurnedAwayWhicheverWayItAsks()
+{
+    QFETCH(ImRoute, route);
+    QFETCH(int, query);
+    QFETCH(QVariant, expected);
+
+    TypingWindow w(Filter::Digits);
+    QVERIFY(w.Start(""));
+    QCOMPARE(QGuiApplication::focusObject(), static_cast<QObject*>(w.cell));
+    const auto q = Qt::InputMethodQuery(query);
+
+    QVariant answer;
+    switch (route) {
+    case ImRoute::Virtual:
+        answer = static_cast<QWidget*>(w.cell)->inputMethodQuery(q);
+        break;
+    case ImRoute::QueryEvent: {
+        QInputMethodQueryEvent event(q);
+        QCoreApplication::sendEvent(w.cell, &event);
+        answer = event.value(q);
+        break;
+    }
+    case ImRoute::FocusObject:
+        answer = QInputMethod::queryFocusObject(q, QVariant());
+        break;
+    }
+
+    QCOMPARE(answer, expected);
 }
 
 int RunTypingTests(int argc, char** argv)

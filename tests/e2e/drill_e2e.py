@@ -349,6 +349,8 @@ class Session:
         self.binary = binary
         self.shots = []
         self.procs = []
+        # Run at close, after the program and before the buses and the server.
+        self.cleanups = []
         self.prog = None
         self.win = None
         self.env = None
@@ -361,7 +363,9 @@ class Session:
 
     # -- environment
 
-    def start(self):
+    def start(self, services=None):
+        """`services(session, env)`, when given, starts what the program needs
+        beyond the buses and returns variables for everything started later."""
         xvfb, display = start_xvfb(os.path.join(self.tmp, "xvfb.log"))
         self.procs.append(("Xvfb", xvfb))
         log("Xvfb on %s" % display)
@@ -380,6 +384,8 @@ class Session:
         env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.procs.append(("at-spi-bus-launcher", start_a11y_bus(env)))
         self.env = env
+        if services:
+            env.update(services(self, env))
 
         prog_env = dict(env)
         prog_env.update({
@@ -419,6 +425,8 @@ class Session:
 
     def close(self):
         stop(self.prog, "koropon")
+        for cleanup in self.cleanups:
+            cleanup()
         for name, proc in reversed(self.procs):
             stop(proc, name)
 
@@ -648,13 +656,18 @@ def check_top_line(lines, labels, count):
 
 # ----------------------------------------------------------------------- run
 
-def answer_and_grade(s, plan, lines_expected):
-    """Types the answers in one burst, Enter after each, which ends on the
-    grade button; grades with Enter and returns the history list as read."""
+def type_answers(s, plan):
     keys = []
     for t in plan:
         keys += list(t) + ["Return"]
     s.keys(*keys)
+
+
+def answer_and_grade(s, plan, lines_expected, typist=None):
+    """Types the answers (by default in one burst, Enter after each), which
+    ends on the grade button; grades with Enter and returns the history list
+    as read."""
+    (typist or type_answers)(s, plan)
     s.wait_focus(GRADE)
     s.keys("Return")
     lines, labels = s.history(lines_expected)
@@ -663,9 +676,12 @@ def answer_and_grade(s, plan, lines_expected):
     return lines, labels
 
 
-def drill(s):
-    # Before the first drill the cells already take digits: let the program
-    # draw the digits in its own header font, which is the answer cells' too.
+def learn_digits(s):
+    """Reads the digits as the program draws them; returns the reader and the
+    face colour of answer cells at rest.
+
+    Before the first drill the cells already take digits: the program draws
+    them in its own header font, which is the answer cells' too."""
     s.wait_focus(START)
     first = s.shot("at_start")
     rest_colour = background(first, tile_rect(5, 5))
@@ -701,20 +717,33 @@ def drill(s):
         others = sorted(g.distance(t) for e, t in templates.items() if e != d)
         if others[0] < 0.1:
             fail("templates %s and another digit look alike (%.3f)" % (d, others[0]))
+    return reader, rest_colour
 
-    # Drill 1: all right, typed in one burst.
+
+def drill_all_right(s, reader, rest_colour, name, lines_expected, typist=None):
+    """From the start button: a drill with every answer right, graded and
+    checked on the board and in the history; returns the history's lines.
+    `typist(s, plan)` types the answers, by default as answer_and_grade does."""
     s.keys("Return")
-    hshot = s.settled_shot("drill1_start", drill_started())
+    hshot = s.settled_shot(name + "_start", drill_started())
     cols, rows = read_headers(reader, hshot)
     expected = sums(cols, rows)
     plan = [str(v) for v in expected]
-    lines, labels = answer_and_grade(s, plan, 1)
-    line1 = check_top_line(lines, labels, 25)
-    g1 = s.settled_shot("drill1_graded", lambda sh: None if all(
+    lines, labels = answer_and_grade(s, plan, lines_expected, typist)
+    line = check_top_line(lines, labels, 25)
+    graded = s.settled_shot(name + "_graded", lambda sh: None if all(
         background(sh, tile_rect(*cell_tile(k))) == AQUA for k in range(1, 26))
         else "not every cell is aqua yet")
-    check_graded(reader, g1, plan, expected, rest_colour)
-    log("drill 1: 25 right, line %r" % line1)
+    check_graded(reader, graded, plan, expected, rest_colour)
+    log("%s: 25 right, line %r" % (name, line))
+    return lines
+
+
+def drill(s):
+    reader, rest_colour = learn_digits(s)
+
+    # Drill 1: all right, typed in one burst.
+    line1 = drill_all_right(s, reader, rest_colour, "drill1", 1)[0]
 
     # Drill 2: right, wrong and empty cells in turn, again in one burst.
     s.keys("Return")
@@ -760,11 +789,15 @@ def main():
     if not os.access(binary, os.X_OK):
         print("FAIL: no program at %s" % binary, file=sys.stderr)
         return 1
+    return run_checks(Session(binary), drill)
+
+
+def run_checks(s, checks, services=None):
+    """Starts the session, runs `checks(s)` and reports; 0 when they pass."""
     t0 = time.monotonic()
-    s = Session(binary)
     try:
-        s.start()
-        drill(s)
+        s.start(services)
+        checks(s)
     except E2EFailure as e:
         print("FAIL: %s" % e, flush=True)
         s.save_shots()
