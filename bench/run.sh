@@ -9,4 +9,4 @@ build=${BUILD_DIR:-$root/build-perf}
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target koropon bench_baseline
-exec /usr/bin/python3 "$root/bench/bench.py" "$build/ui/koropon" "$build/bench/bench_baseline" "$@"
+exec /usr/bin/python3 "$root/bench/bench.py" "$build/app/koropon" "$build/bench/bench_baseline" "$@"

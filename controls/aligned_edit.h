@@ -4,7 +4,7 @@
 // pointer or with the focus.
 #pragma once
 
-#include "drill/colors.h"
+#include "controls/colors.h"
 
 #include <QLineEdit>
 #include <QString>

@@ -1,7 +1,7 @@
 // Turns the program's 32-bit colours into Qt colours.
 #pragma once
 
-#include "drill/colors.h"
+#include "controls/colors.h"
 
 #include <QColor>
 #include <QPalette>

@@ -1,9 +1,9 @@
-#include "answer_table.h"
+#include "drill/answer_table.h"
 
-#include "errors.h"
-#include "int_text.h"
-#include "random_source.h"
-#include "verify.h"
+#include "drill/errors.h"
+#include "drill/int_text.h"
+#include "drill/random_source.h"
+#include "drill/verify.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "drill/clock.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // out afresh from the tick counter and the start tick.
 #pragma once
 
-#include "counters.h"
+#include "drill/counters.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "counters.h"
+#include "drill/counters.h"
 
 #include <ctime>
 

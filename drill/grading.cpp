@@ -1,7 +1,7 @@
-#include "grading.h"
+#include "drill/grading.h"
 
-#include "answer_table.h"
-#include "int_text.h"
+#include "drill/answer_table.h"
+#include "drill/int_text.h"
 
 #include <cstdio>
 

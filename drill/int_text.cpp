@@ -1,6 +1,6 @@
-#include "int_text.h"
+#include "drill/int_text.h"
 
-#include "errors.h"
+#include "drill/errors.h"
 
 #include <limits>
 

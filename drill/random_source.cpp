@@ -1,6 +1,6 @@
-#include "random_source.h"
+#include "drill/random_source.h"
 
-#include "verify.h"
+#include "drill/verify.h"
 
 #include <utility>
 

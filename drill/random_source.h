@@ -2,7 +2,7 @@
 // results come from the top bits of the seed.
 #pragma once
 
-#include "counters.h"
+#include "drill/counters.h"
 
 #include <cstdint>
 

@@ -4,4 +4,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
-exec "${BUILD_DIR:-$root/build}/ui/koropon"
+exec "${BUILD_DIR:-$root/build}/app/koropon"

@@ -15,7 +15,7 @@ cat > "$work/koropon" <<WRAP
 exec valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
   --show-leak-kinds=definite --errors-for-leak-kinds=definite \
   --suppressions=$root/tests/sanitize/valgrind.supp --log-file=$work/memcheck.log \
-  "$build/ui/koropon" "\$@"
+  "$build/app/koropon" "\$@"
 WRAP
 chmod +x "$work/koropon"
 status=0

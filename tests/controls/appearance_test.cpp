@@ -2,7 +2,7 @@
 // (mirrored right-to-left), and the flat frame.
 #include "controls/aligned_edit.h"
 #include "controls/color_qt.h"
-#include "suites.h"
+#include "tests/controls/suites.h"
 
 #include <QApplication>
 #include <QEnterEvent>

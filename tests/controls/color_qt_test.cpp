@@ -1,7 +1,7 @@
 // Colour values come out of the program's 32-bit colours exactly, system
 // colours from the palette that stands in for the desktop scheme.
 #include "controls/color_qt.h"
-#include "suites.h"
+#include "tests/controls/suites.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // When entering a box counts as an entry, what it selects, and in which
 // order the enter and exit handlers run.
 #include "controls/aligned_edit.h"
-#include "suites.h"
+#include "tests/controls/suites.h"
 
 #include <QMenu>
 #include <QPushButton>

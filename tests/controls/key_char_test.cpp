@@ -1,7 +1,7 @@
 // Which character each key press and each committed input-method character
 // hands to the character filter.
 #include "controls/key_char.h"
-#include "suites.h"
+#include "tests/controls/suites.h"
 
 #include <QTest>
 

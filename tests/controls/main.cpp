@@ -1,4 +1,4 @@
-#include "suites.h"
+#include "tests/controls/suites.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 // filter leaves: the two-character limit, backspace, discarded and replaced
 // keys, the clipboard, window shortcuts and input-method text.
 #include "controls/aligned_edit.h"
-#include "suites.h"
+#include "tests/controls/suites.h"
 
 #include <QAction>
 #include <QApplication>

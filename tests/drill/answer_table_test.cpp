@@ -2,7 +2,7 @@
 #include "drill/errors.h"
 #include "drill/random_source.h"
 
-#include "fakes.h"
+#include "tests/drill/fakes.h"
 
 #include <gtest/gtest.h>
 

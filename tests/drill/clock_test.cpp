@@ -1,7 +1,7 @@
 #include "drill/clock.h"
 #include "drill/errors.h"
 
-#include "fakes.h"
+#include "tests/drill/fakes.h"
 
 #include <gtest/gtest.h>
 

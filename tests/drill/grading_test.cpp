@@ -3,7 +3,7 @@
 #include "drill/grading.h"
 #include "drill/int_text.h"
 
-#include "fakes.h"
+#include "tests/drill/fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "drill/random_source.h"
 
-#include "fakes.h"
+#include "tests/drill/fakes.h"
 
 #include <gtest/gtest.h>
 

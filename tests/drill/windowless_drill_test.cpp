@@ -4,7 +4,7 @@
 #include "drill/grading.h"
 #include "drill/random_source.h"
 
-#include "fakes.h"
+#include "tests/drill/fakes.h"
 
 #include <gtest/gtest.h>
 

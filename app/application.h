@@ -1,0 +1,28 @@
+// The application: the title the desktop shows for the program, Qt's
+// Japanese texts, and the last net for exceptions that reach the event loop.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+// The executable's file name without its directory, cut at its first "."
+// and lower-cased from the second character on: "C:/x/DRILL.EXE" -> "Drill".
+QString ApplicationTitle(const QString& executablePath);
+
+// Puts Qt's own texts (an answer cell's context menu, the error box's
+// button) into Japanese like the rest of the window, whatever the user's
+// locale, from Qt's installed translation. False if it is not installed; the
+// texts then stay in English.
+bool InstallQtTranslation();
+
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    // Sets Title() from argv[0] and installs Qt's Japanese texts.
+    TApplication(int& argc, char** argv);
+
+    // The last net: an exception escaping an event's delivery is reported,
+    // and the event counts as not handled.
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,53 @@
+// Messages held back while the application connects to the display go on to
+// the handler that was there before, unchanged and in order. (The failing
+// start itself, which exits, is run on the real program by no_display.py.)
+#include <QtTest>
+
+#include "app/display_failure.h"
+
+namespace {
+
+struct Seen {
+    QtMsgType type;
+    QString category;
+    QString text;
+};
+QList<Seen> g_seen;
+
+void Record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    g_seen.push_back({type, QString::fromUtf8(context.category), text});
+}
+
+Q_LOGGING_CATEGORY(lcPlatform, "qt.qpa.test")
+
+} // namespace
+
+class DisplayFailureTest : public QObject {
+    Q_OBJECT
+private slots:
+    void heldMessagesReachThePreviousHandlerInOrder()
+    {
+        g_seen.clear();
+        const QtMessageHandler qtest = qInstallMessageHandler(Record);
+        {
+            ui::DisplayFailureReport report("koropon");
+            qCWarning(lcPlatform, "first");
+            qInfo("second");
+            QVERIFY(g_seen.isEmpty()); // held while the report lives
+        }
+        qWarning("after");
+        qInstallMessageHandler(qtest);
+
+        QCOMPARE(g_seen.size(), 3);
+        QCOMPARE(g_seen[0].type, QtWarningMsg);
+        QCOMPARE(g_seen[0].category, QStringLiteral("qt.qpa.test"));
+        QCOMPARE(g_seen[0].text, QStringLiteral("first"));
+        QCOMPARE(g_seen[1].type, QtInfoMsg);
+        QCOMPARE(g_seen[1].text, QStringLiteral("second"));
+        QCOMPARE(g_seen[2].text, QStringLiteral("after")); // the handler is back
+    }
+};
+
+QTEST_GUILESS_MAIN(DisplayFailureTest)
+#include "display_failure_test.moc"

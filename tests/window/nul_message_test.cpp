@@ -1,0 +1,48 @@
+// Regression: a pasted NUL cut the conversion error short, so the error box
+// said "'0." instead of naming the text. The exception's what() ends at the
+// NUL; the box must take the whole message.
+#include "tests/window/window_fixture.h"
+
+#include <QClipboard>
+
+class NulMessageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pastedNulStillGivesTheWholeConversionMessage()
+    {
+        FormFixture fx;
+        ui::TForm1& f = fx.f();
+        f.Button2->setFocus();
+        QTest::keyClick(f.Button2, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(fx.focus(), static_cast<QWidget*>(f.Edit(1)));
+
+        const QString pasted = QString("0") + QChar(u'\0');
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(f.Edit(1), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(f.Edit(1)->text(), pasted);
+
+        f.Button3->setFocus();
+        QTest::keyClick(f.Button3, Qt::Key_Return);
+        QCOMPARE(fx.errors, QStringList{QString("'0") + QChar(u'\0') + "' は整数ではありません."});
+        QCOMPARE(f.ListBox3->count(), 0);
+    }
+
+    void messageWithoutNulIsUnchanged()
+    {
+        FormFixture fx;
+        ui::TForm1& f = fx.f();
+        f.Button2->setFocus();
+        QTest::keyClick(f.Button2, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();
+        QGuiApplication::clipboard()->setText("a");
+        QTest::keyClick(f.Edit(3), Qt::Key_Insert, Qt::ShiftModifier);
+        f.Button3->setFocus();
+        QTest::keyClick(f.Button3, Qt::Key_Return);
+        QCOMPARE(fx.errors, QStringList{"'a' は整数ではありません."});
+    }
+};
+
+QTEST_MAIN(NulMessageTest)
+#include "nul_message_test.moc"

@@ -1,0 +1,264 @@
+#include "window/board_widgets.h"
+
+#include "controls/error_box.h"
+#include "controls/classic_style.h"
+#include "controls/color_qt.h"
+#include "drill/errors.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStringBuilder>
+#include <QStyledItemDelegate>
+
+namespace ui {
+namespace {
+
+QColor Resolve(drill::TColor c, const QWidget* w) { return ToQColor(c, w->palette()); }
+
+// Every history line gets the same height, whatever the font's line spacing.
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    FixedHeightDelegate(QObject* parent, int height) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(height_);
+        return s;
+    }
+
+private:
+    int height_;
+};
+
+} // namespace
+
+TPanel::TPanel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+void TPanel::SetColor(drill::TColor c)
+{
+    if (c == color_)
+        return;
+    color_ = c;
+    update();
+}
+
+void TPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, Resolve(color_, this));
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent)
+{
+    setAutoFillBackground(true);
+    setMargin(0);
+    setIndent(0);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+}
+
+void TLabel::SetCaption(const QString& caption)
+{
+    if (caption == text())
+        return;
+    setText(caption);
+    adjustSize();
+}
+
+void TLabel::SetColors(drill::TColor background, drill::TColor textColor)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Resolve(background, this));
+    pal.setColor(QPalette::WindowText, Resolve(textColor, this));
+    setPalette(pal);
+}
+
+TStaticText::TStaticText(QWidget* parent) : QWidget(parent), fontKey_(FontKey())
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TStaticText::SetCaption(const QString& caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    update();
+}
+
+void TStaticText::SetColor(drill::TColor c)
+{
+    if (c == color_)
+        return;
+    color_ = c;
+    update();
+}
+
+void TStaticText::SetFontColor(drill::TColor c)
+{
+    if (c == fontColor_)
+        return;
+    fontColor_ = c;
+    update();
+}
+
+void TStaticText::paintEvent(QPaintEvent*)
+{
+    // The highlight moves across the tiles at every Enter, and each repaint
+    // filled the 72-pixel digit as an outline again (Qt caches glyphs only up
+    // to 64 pixels): most of the time an Enter took. A tile looks the same
+    // whenever it is drawn from the same things, so the finished tile is kept
+    // and copied.
+    const qreal dpr = devicePixelRatioF();
+    const QString key = CacheKey(dpr);
+    QPixmap tile;
+    if (!QPixmapCache::find(key, &tile)) {
+        tile = QPixmap(size() * dpr);
+        tile.setDevicePixelRatio(dpr);
+        QPainter p(&tile);
+        Paint(p);
+        p.end();
+        QPixmapCache::insert(key, tile);
+    }
+    QPainter(this).drawPixmap(0, 0, tile);
+}
+
+void TStaticText::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        fontKey_ = FontKey();
+}
+
+QString TStaticText::FontKey() const
+{
+    // QFont::key leaves out the hinting, which changes the outlines.
+    return font().key() % u'/' % QString::number(int(font().hintingPreference()));
+}
+
+QString TStaticText::CacheKey(qreal dpr) const
+{
+    // Everything Paint reads: the two colours as they resolve, the font, the
+    // palette's bevel colours, the size, the pixel ratio, the direction and
+    // the caption. Built on every paint, so without QString::arg's passes.
+    auto hex = [](quint64 v) { return QString::number(v, 16); };
+    return u"tile:" % hex(Resolve(color_, this).rgba()) % u':' % hex(Resolve(fontColor_, this).rgba()) % u':'
+           % hex(palette().cacheKey()) % u':' % hex(width()) % u'x' % hex(height()) % u':' % QString::number(dpr)
+           % u':' % hex(layoutDirection()) % u':' % fontKey_ % u':' % caption_;
+}
+
+void TStaticText::Paint(QPainter& p) const
+{
+    // Filled edge to edge first: above a pixel ratio of 1 the bevel's lines
+    // stay one device pixel wide and leave a ring between them and the text
+    // area that nothing else paints.
+    p.fillRect(rect(), Resolve(color_, this));
+    DrawWinPanel(p, rect(), palette(), false);
+    const QRect text = rect().adjusted(2, 2, -2, -2);
+    p.setClipRect(text);
+    p.setFont(font());
+    p.setPen(Resolve(fontColor_, this));
+    p.setLayoutDirection(layoutDirection());
+    // The line is taller than the text area: it starts at the top and its
+    // bottom is cut off rather than the text being centred vertically.
+    p.drawText(QRect(text.left(), text.top(), text.width(), fontMetrics().height()),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption_);
+}
+
+TButton::TButton(QWidget* parent) : QPushButton(parent)
+{
+    setAutoDefault(true);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick)
+            Dispatch([this] { OnClick(this); });
+    });
+}
+
+void TButton::focusInEvent(QFocusEvent* e)
+{
+    QPushButton::focusInEvent(e);
+    setDefault(true);
+    if (OnEnter && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        Dispatch([this] { OnEnter(this); });
+}
+
+void TButton::focusOutEvent(QFocusEvent* e)
+{
+    QPushButton::focusOutEvent(e);
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        setDefault(false);
+}
+
+void TButton::keyPressEvent(QKeyEvent* e)
+{
+    const auto held = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (held) {
+            e->ignore();
+            return;
+        }
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (OnArrow) {
+            OnArrow(this, e->key() == Qt::Key_Right || e->key() == Qt::Key_Down);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+TListBox::TListBox(QWidget* parent, int itemHeight) : QListWidget(parent)
+{
+    setItemDelegate(new FixedHeightDelegate(this, itemHeight));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TListBox::InsertAtTop(const std::string& line)
+{
+    const int before = count();
+    insertItem(0, QString::fromStdString(line));
+    if (count() != before + 1)
+        throw drill::EOutOfResources("行を挿入できません");
+}
+
+void TListBox::SetColors(drill::TColor background, drill::TColor textColor)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Resolve(background, this));
+    pal.setColor(QPalette::Text, Resolve(textColor, this));
+    setPalette(pal);
+}
+
+QStringList TListBox::Items() const
+{
+    QStringList items;
+    for (int i = 0; i < count(); ++i)
+        items << item(i)->text();
+    return items;
+}
+
+} // namespace ui

@@ -1,0 +1,30 @@
+#include "window/focus_request.h"
+
+#include <QCoreApplication>
+#include <QWindow>
+
+namespace ui {
+
+QEvent::Type NextControlEvent::EventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void PostNextControl(QObject* window, bool forward)
+{
+    QCoreApplication::postEvent(window, new NextControlEvent(forward));
+}
+
+PendingFocusFlusher::PendingFocusFlusher(QObject* window) : QObject(window), window_(window) {}
+
+bool PendingFocusFlusher::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) &&
+        watched->isWindowType())
+        QCoreApplication::sendPostedEvents(window_, NextControlEvent::EventType());
+    return false;
+}
+
+} // namespace ui

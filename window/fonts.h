@@ -1,0 +1,18 @@
+// The window's two Gothic faces, and the installed faces that stand in for
+// them.
+#pragma once
+
+#include "window/window_definition.h"
+
+#include <QFont>
+
+namespace ui {
+
+// Names the application font by the installed family it resolves to. Call
+// once the application exists and before the first window is built.
+void PinApplicationFont();
+
+// A font of the given face with a character height of `px` pixels.
+QFont MakeFont(Face face, int px, bool bold = false);
+
+} // namespace ui
