@@ -6,13 +6,15 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-QString ApplicationTitle(const QString& executablePath)
+namespace koropon::app {
+
+QString applicationTitle(const QString& executablePath)
 {
     const QString name = QFileInfo(executablePath).fileName().section(u'.', 0, 0);
     return name.left(1) + name.mid(1).toLower();
 }
 
-bool InstallQtTranslation()
+bool installQtTranslation()
 {
     auto* app = QCoreApplication::instance();
     auto* translator = new QTranslator(app);
@@ -26,16 +28,18 @@ bool InstallQtTranslation()
     return false;
 }
 
-TApplication::TApplication(int& argc, char** argv)
+Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
-    SetTitle(ApplicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
-    InstallQtTranslation();
+    controls::setTitle(applicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
+    installQtTranslation();
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event)
+bool Application::notify(QObject* receiver, QEvent* event)
 {
     bool handled = false;
-    Dispatch([&] { handled = QApplication::notify(receiver, event); });
+    controls::dispatch([&] { handled = QApplication::notify(receiver, event); });
     return handled;
 }
+
+} // namespace koropon::app

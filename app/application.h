@@ -5,24 +5,28 @@
 #include <QApplication>
 #include <QString>
 
+namespace koropon::app {
+
 // The executable's file name without its directory, cut at its first "."
 // and lower-cased from the second character on: "C:/x/DRILL.EXE" -> "Drill".
-QString ApplicationTitle(const QString& executablePath);
+QString applicationTitle(const QString& executablePath);
 
 // Puts Qt's own texts (an answer cell's context menu, the error box's
 // button) into Japanese like the rest of the window, whatever the user's
 // locale, from Qt's installed translation. False if it is not installed; the
 // texts then stay in English.
-bool InstallQtTranslation();
+bool installQtTranslation();
 
-class TApplication : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
 
 public:
-    // Sets Title() from argv[0] and installs Qt's Japanese texts.
-    TApplication(int& argc, char** argv);
+    // Sets title() from argv[0] and installs Qt's Japanese texts.
+    Application(int& argc, char** argv);
 
     // The last net: an exception escaping an event's delivery is reported,
     // and the event counts as not handled.
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+} // namespace koropon::app

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace ui {
+namespace koropon::app {
 namespace {
 
 struct HeldMessage {
@@ -22,7 +22,7 @@ const char* g_program = nullptr;
 QtMessageHandler g_previous = nullptr;
 std::vector<HeldMessage> g_held;
 
-void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type != QtFatalMsg) {
         g_held.push_back({type, context.file, context.function, context.category, context.line, text});
@@ -41,7 +41,7 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 DisplayFailureReport::DisplayFailureReport(const char* program)
 {
     g_program = program;
-    g_previous = qInstallMessageHandler(Hold);
+    g_previous = qInstallMessageHandler(hold);
 }
 
 DisplayFailureReport::~DisplayFailureReport()
@@ -58,4 +58,4 @@ DisplayFailureReport::~DisplayFailureReport()
     g_held.clear();
 }
 
-} // namespace ui
+} // namespace koropon::app

@@ -1,7 +1,7 @@
 // A start that cannot reach the display ends in one line and status 1.
 #pragma once
 
-namespace ui {
+namespace koropon::app {
 
 // Qt reports a display it cannot connect to with a few lines about its
 // platform plugin, advice to reinstall the program, and an abort. While one
@@ -17,4 +17,4 @@ public:
     DisplayFailureReport& operator=(const DisplayFailureReport&) = delete;
 };
 
-} // namespace ui
+} // namespace koropon::app

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-namespace ui {
+namespace koropon::app {
 
 FontConfigWarmup::FontConfigWarmup()
 {
@@ -15,12 +15,12 @@ FontConfigWarmup::FontConfigWarmup()
     }
 }
 
-FontConfigWarmup::~FontConfigWarmup() { Join(); }
+FontConfigWarmup::~FontConfigWarmup() { join(); }
 
-void FontConfigWarmup::Join()
+void FontConfigWarmup::join()
 {
     if (thread_.joinable())
         thread_.join();
 }
 
-} // namespace ui
+} // namespace koropon::app

@@ -4,10 +4,10 @@
 
 #include <thread>
 
-namespace ui {
+namespace koropon::app {
 
 // The window's first font would otherwise parse fontconfig's configuration on
-// the way to the first paint: about 3 ms, a tenth of the start-up. Join()
+// the way to the first paint: about 3 ms, a tenth of the start-up. join()
 // before anything asks for a font, so fontconfig is never entered from two
 // threads at once.
 class FontConfigWarmup {
@@ -17,10 +17,10 @@ public:
     FontConfigWarmup(const FontConfigWarmup&) = delete;
     FontConfigWarmup& operator=(const FontConfigWarmup&) = delete;
 
-    void Join();
+    void join();
 
 private:
     std::thread thread_;
 };
 
-} // namespace ui
+} // namespace koropon::app

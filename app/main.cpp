@@ -1,9 +1,9 @@
 #include "app/application.h"
-#include "controls/classic_style.h"
 #include "app/display_failure.h"
 #include "app/font_warmup.h"
-#include "window/fonts.h"
+#include "controls/classic_style.h"
 #include "window/drill_window.h"
+#include "window/fonts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 namespace {
 
 // Qt aborts with a long message when it finds no display; one line is enough.
-bool HasDisplay()
+bool hasDisplay()
 {
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
@@ -25,21 +25,21 @@ bool HasDisplay()
 
 int main(int argc, char* argv[])
 {
-    if (!HasDisplay()) {
+    if (!hasDisplay()) {
         std::fprintf(stderr, "koropon: no display to open the window on (DISPLAY is not set)\n");
         return 1;
     }
-    ui::FontConfigWarmup warmup;
+    koropon::app::FontConfigWarmup warmup;
     // The window is drawn in the classic look: sunken cells, raised buttons.
     // That style also draws a cell's frame without antialiased curves, which
     // made up much of the first paint.
-    QApplication::setStyle(new ui::TClassicStyle);
-    std::optional<ui::DisplayFailureReport> failure(std::in_place, "koropon");
-    TApplication app(argc, argv);
+    QApplication::setStyle(new koropon::controls::ClassicStyle);
+    std::optional<koropon::app::DisplayFailureReport> failure(std::in_place, "koropon");
+    koropon::app::Application app(argc, argv);
     failure.reset();
-    warmup.Join();
-    ui::PinApplicationFont();
-    ui::TForm1 form;
+    warmup.join();
+    koropon::window::pinApplicationFont();
+    koropon::window::DrillWindow form;
     form.show();
     return app.exec();
 }

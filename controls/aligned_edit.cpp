@@ -16,6 +16,8 @@
 #include <exception>
 #include <utility>
 
+namespace koropon::controls {
+
 namespace {
 
 // QLineEdit's own default length, which it treats as unlimited.
@@ -24,7 +26,7 @@ constexpr int kNoLimit = 32767;
 // Handlers belong to the window, but an exception must not unwind through
 // Qt's event dispatch: it ends the handler here and is logged.
 template <class Handler>
-bool RunHandler(const char* name, Handler&& handler)
+bool runHandler(const char* name, Handler&& handler)
 {
     try {
         handler();
@@ -38,30 +40,30 @@ bool RunHandler(const char* name, Handler&& handler)
 }
 
 // Switching windows or opening a popup does not enter or leave the box.
-bool IsWindowSwitch(Qt::FocusReason reason)
+bool isWindowSwitch(Qt::FocusReason reason)
 {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
 // Qt mirrors left and right by the direction of the text, not of the box, so
 // the box's direction is applied here and the result pinned as absolute.
-Qt::Alignment ShownAlignment(TAlignment alignment, Qt::LayoutDirection direction)
+Qt::Alignment shownAlignment(TextAlignment alignment, Qt::LayoutDirection direction)
 {
     const bool mirrored = direction == Qt::RightToLeft;
     Qt::Alignment horizontal = Qt::AlignHCenter;
-    if (alignment == taLeftJustify)
+    if (alignment == TextAlignment::LeftJustify)
         horizontal = mirrored ? Qt::AlignRight : Qt::AlignLeft;
-    else if (alignment == taRightJustify)
+    else if (alignment == TextAlignment::RightJustify)
         horizontal = mirrored ? Qt::AlignLeft : Qt::AlignRight;
     return horizontal | Qt::AlignAbsolute | Qt::AlignVCenter;
 }
 
 // System colours are the application's, not this box's own palette, which
 // holds the resolved ones.
-QPalette SystemPalette() { return QApplication::palette(); }
+QPalette systemPalette() { return QApplication::palette(); }
 
 // Unicode's mandatory breaks: LF, VT, FF, CR, NEL, LS and PS.
-bool IsLineBreak(QChar c)
+bool isLineBreak(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
@@ -80,89 +82,89 @@ constexpr MenuShortcut kMenuShortcuts[] = {
 };
 
 // Key names stay as printed on the keys.
-QString EditingShortcut(QKeySequence::StandardKey action)
+QString editingShortcut(QKeySequence::StandardKey action)
 {
-    return EditingKey(QKeySequence::keyBindings(action)).toString(QKeySequence::PortableText);
+    return editingKey(QKeySequence::keyBindings(action)).toString(QKeySequence::PortableText);
 }
 
 } // namespace
 
-TCustomAlignedEdit::TCustomAlignedEdit(QWidget* parent) : QLineEdit(parent)
+AlignedEdit::AlignedEdit(QWidget* parent) : QLineEdit(parent)
 {
     // Dropped text would be one more way in; the clipboard is the only one
     // that skips the character filter.
     setAcceptDrops(false);
-    setAlignment(ShownAlignment(m_alignment, layoutDirection()));
-    ApplyColors();
+    setAlignment(shownAlignment(alignment_, layoutDirection()));
+    applyColors();
 }
 
-void TCustomAlignedEdit::SetAlignment(TAlignment value)
+void AlignedEdit::setTextAlignment(TextAlignment value)
 {
-    if (value == m_alignment)
+    if (value == alignment_)
         return;
-    m_alignment = value;
-    setAlignment(ShownAlignment(value, layoutDirection()));
+    alignment_ = value;
+    setAlignment(shownAlignment(value, layoutDirection()));
 }
 
-int TCustomAlignedEdit::MaxLength() const
+int AlignedEdit::maxChars() const
 {
     return maxLength() == kNoLimit ? 0 : maxLength();
 }
 
-void TCustomAlignedEdit::SetMaxLength(int value)
+void AlignedEdit::setMaxChars(int value)
 {
     setMaxLength(value > 0 ? value : kNoLimit);
 }
 
-void TCustomAlignedEdit::SetColor(drill::TColor value)
+void AlignedEdit::setColor(controls::Color value)
 {
-    if (value == m_color)
+    if (value == color_)
         return;
-    m_color = value;
-    m_parentColor = false;
-    ApplyColors();
+    color_ = value;
+    parentColor_ = false;
+    applyColors();
 }
 
-void TCustomAlignedEdit::SetFontColor(drill::TColor value)
+void AlignedEdit::setFontColor(controls::Color value)
 {
-    if (value == m_fontColor)
+    if (value == fontColor_)
         return;
-    m_fontColor = value;
-    ApplyColors();
+    fontColor_ = value;
+    applyColors();
 }
 
-void TCustomAlignedEdit::SetParentColor(bool value)
+void AlignedEdit::setParentColor(bool value)
 {
-    if (value == m_parentColor)
+    if (value == parentColor_)
         return;
-    m_parentColor = value;
-    ApplyColors();
+    parentColor_ = value;
+    applyColors();
 }
 
-void TCustomAlignedEdit::SetFlat(bool value)
+void AlignedEdit::setFlat(bool value)
 {
-    if (value == m_flat)
+    if (value == flat_)
         return;
     // The borrowed parent colour belongs to the flat look only.
-    if (m_flat && !isEnabled())
-        ReturnOwnColor();
-    m_flat = value;
-    if (m_flat && !isEnabled())
-        BorrowParentColor();
+    if (flat_ && !isEnabled())
+        returnOwnColor();
+    flat_ = value;
+    if (flat_ && !isEnabled())
+        borrowParentColor();
     update();
 }
 
-void TCustomAlignedEdit::SetFocusBorder(bool value)
+void AlignedEdit::setFocusBorder(bool value)
 {
-    if (value == m_focusBorder)
+    if (value == focusBorder_)
         return;
-    m_focusBorder = value;
+    focusBorder_ = value;
     update();
 }
 
-void TCustomAlignedEdit::PaintFlatFrame(QPainter& painter)
+void AlignedEdit::paintFlatFrame(QPainter& painter)
 {
-    const QPalette system = SystemPalette();
+    const QPalette system = systemPalette();
     // The outermost pixels; drawRect reaches one pixel past right() and bottom().
     QRect ring = rect();
     const auto drawRing = [&](const QColor& colour) {
@@ -170,38 +172,38 @@ void TCustomAlignedEdit::PaintFlatFrame(QPainter& painter)
         painter.drawRect(ring.adjusted(0, 0, -1, -1));
         ring.adjust(1, 1, -1, -1);
     };
-    if (m_focusBorder && (m_mouseOver || hasFocus())) {
+    if (focusBorder_ && (mouseOver_ || hasFocus())) {
         // A sunken edge: shadow along the top and left, light along the
         // bottom and right.
-        painter.setPen(ToQColor(clBtnHighlight, system));
+        painter.setPen(toQColor(kBtnHighlight, system));
         painter.drawLine(ring.bottomLeft(), ring.bottomRight());
         painter.drawLine(ring.topRight(), ring.bottomRight());
-        painter.setPen(ToQColor(clBtnShadow, system));
+        painter.setPen(toQColor(kBtnShadow, system));
         painter.drawLine(ring.topLeft(), ring.topRight());
         painter.drawLine(ring.topLeft(), ring.bottomLeft());
         ring.adjust(1, 1, -1, -1);
-        drawRing(ToQColor(drill::clBtnFace, system));
+        drawRing(toQColor(controls::kBtnFace, system));
     } else {
-        const QColor parentColour = ParentBackground();
+        const QColor parentColour = parentBackground();
         drawRing(parentColour);
         drawRing(parentColour);
     }
-    drawRing(ToQColor(drill::clWindow, system));
+    drawRing(toQColor(controls::kWindow, system));
 }
 
-void TCustomAlignedEdit::RedrawFlatFrame()
+void AlignedEdit::redrawFlatFrame()
 {
-    if (m_flat)
+    if (flat_)
         update();
 }
 
-bool TCustomAlignedEdit::event(QEvent* e)
+bool AlignedEdit::event(QEvent* e)
 {
     if (e->type() == QEvent::ShortcutOverride) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        // Ctrl+letters are characters for OnKeyPress to judge, not shortcuts
+        // Ctrl+letters are characters for onKeyPress to judge, not shortcuts
         // of the box or of the window.
-        if (KeyToChar(k->key(), k->modifiers(), k->text()) != 0) {
+        if (keyToChar(k->key(), k->modifiers(), k->text()) != 0) {
             e->accept();
             return true;
         }
@@ -209,10 +211,10 @@ bool TCustomAlignedEdit::event(QEvent* e)
     return QLineEdit::event(e);
 }
 
-void TCustomAlignedEdit::keyPressEvent(QKeyEvent* e)
+void AlignedEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (const char32_t key = KeyToChar(e->key(), e->modifiers(), e->text()); key != 0) {
-        TypeCharacter(key, e);
+    if (const char32_t key = keyToChar(e->key(), e->modifiers(), e->text()); key != 0) {
+        typeCharacter(key, e);
         return;
     }
     // Text that comes with Alt, Meta or a Ctrl+digit is no character: the base
@@ -221,33 +223,33 @@ void TCustomAlignedEdit::keyPressEvent(QKeyEvent* e)
         e->ignore();
         return;
     }
-    if (MoveAlongLine(e))
+    if (moveAlongLine(e))
         return;
     if (e->matches(QKeySequence::Paste)) {
-        PasteClipboard();
+        pasteClipboard();
         return;
     }
     QLineEdit::keyPressEvent(e);
 }
 
-void TCustomAlignedEdit::inputMethodEvent(QInputMethodEvent* e)
+void AlignedEdit::inputMethodEvent(QInputMethodEvent* e)
 {
     // Committed text comes without key presses; each character takes the
-    // typed characters' way through OnKeyPress. The preedit is not shown.
+    // typed characters' way through onKeyPress. The preedit is not shown.
     const QString committed = e->commitString();
     for (const QChar c : committed) {
-        if (const char16_t key = CommittedToChar(c); key != 0)
-            TypeCharacter(key, nullptr);
+        if (const char16_t key = committedToChar(c); key != 0)
+            typeCharacter(key, nullptr);
     }
     e->accept();
 }
 
-QVariant TCustomAlignedEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+QVariant AlignedEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     return inputMethodQuery(query, QVariant());
 }
 
-QVariant TCustomAlignedEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
+QVariant AlignedEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
 {
     // Input methods are turned away, so every key reaches keyPressEvent as it
     // is typed, whatever mode a Japanese input method is in: a composing one
@@ -261,9 +263,9 @@ QVariant TCustomAlignedEdit::inputMethodQuery(Qt::InputMethodQuery query, QVaria
     return QLineEdit::inputMethodQuery(query, argument);
 }
 
-void TCustomAlignedEdit::TypeCharacter(char32_t key, QKeyEvent* e)
+void AlignedEdit::typeCharacter(char32_t key, QKeyEvent* e)
 {
-    if (OnKeyPress && !RunHandler("OnKeyPress", [&] { OnKeyPress(this, key); }))
+    if (onKeyPress && !runHandler("OnKeyPress", [&] { onKeyPress(this, key); }))
         key = 0;
     const bool editable = !isReadOnly();
     switch (key) {
@@ -281,7 +283,7 @@ void TCustomAlignedEdit::TypeCharacter(char32_t key, QKeyEvent* e)
         copy();
         return;
     case 22:
-        PasteClipboard();
+        pasteClipboard();
         return;
     case 24:
         if (editable)
@@ -302,20 +304,20 @@ void TCustomAlignedEdit::TypeCharacter(char32_t key, QKeyEvent* e)
         return;
     }
     if (editable)
-        InsertWithinLimit(QString::fromUcs4(&key, 1));
+        insertWithinLimit(QString::fromUcs4(&key, 1));
 }
 
-void TCustomAlignedEdit::PasteClipboard()
+void AlignedEdit::pasteClipboard()
 {
     if (isReadOnly())
         return;
     QString text = QGuiApplication::clipboard()->text();
     // A single line keeps what comes before the first line break.
-    text.truncate(std::find_if(text.cbegin(), text.cend(), IsLineBreak) - text.cbegin());
-    InsertWithinLimit(text);
+    text.truncate(std::find_if(text.cbegin(), text.cend(), isLineBreak) - text.cbegin());
+    insertWithinLimit(text);
 }
 
-void TCustomAlignedEdit::InsertWithinLimit(const QString& text)
+void AlignedEdit::insertWithinLimit(const QString& text)
 {
     const qsizetype room = maxLength() - (this->text().size() - selectedText().size());
     qsizetype kept = std::clamp<qsizetype>(room, 0, text.size());
@@ -328,7 +330,7 @@ void TCustomAlignedEdit::InsertWithinLimit(const QString& text)
     insert(text.left(kept));
 }
 
-bool TCustomAlignedEdit::MoveAlongLine(QKeyEvent* e)
+bool AlignedEdit::moveAlongLine(QKeyEvent* e)
 {
     if ((e->key() != Qt::Key_Up && e->key() != Qt::Key_Down)
         || (e->modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
@@ -341,12 +343,12 @@ bool TCustomAlignedEdit::MoveAlongLine(QKeyEvent* e)
     return true;
 }
 
-void TCustomAlignedEdit::mousePressEvent(QMouseEvent* e)
+void AlignedEdit::mousePressEvent(QMouseEvent* e)
 {
     // Entered by this press: only the left button places the caret, any
     // other leaves the whole text selected, so that a paste from the menu
     // replaces it.
-    if (std::exchange(m_enteredByPress, false) && m_autoSelect && e->button() != Qt::LeftButton)
+    if (std::exchange(enteredByPress_, false) && autoSelect_ && e->button() != Qt::LeftButton)
         selectAll();
     // The middle button would paste the X primary selection, which no key
     // filter sees; buttons other than left and right do nothing in the box.
@@ -357,7 +359,7 @@ void TCustomAlignedEdit::mousePressEvent(QMouseEvent* e)
     QLineEdit::mousePressEvent(e);
 }
 
-void TCustomAlignedEdit::mouseReleaseEvent(QMouseEvent* e)
+void AlignedEdit::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) {
         e->accept();
@@ -366,134 +368,136 @@ void TCustomAlignedEdit::mouseReleaseEvent(QMouseEvent* e)
     QLineEdit::mouseReleaseEvent(e);
 }
 
-void TCustomAlignedEdit::contextMenuEvent(QContextMenuEvent* e)
+void AlignedEdit::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    AdaptContextMenu(*menu);
+    adaptContextMenu(*menu);
     menu->popup(e->globalPos());
 }
 
-void TCustomAlignedEdit::AdaptContextMenu(QMenu& menu)
+void AlignedEdit::adaptContextMenu(QMenu& menu)
 {
     for (QAction* action : menu.actions()) {
         const QString label = action->text().section(u'\t', 0, 0);
         for (const auto& [source, standardKey] : kMenuShortcuts) {
             if (label != QLineEdit::tr(source))
                 continue;
-            const QString shortcut = EditingShortcut(standardKey);
+            const QString shortcut = editingShortcut(standardKey);
             action->setText(shortcut.isEmpty() ? label : label + u'\t' + shortcut);
             if (standardKey == QKeySequence::Paste) {
                 QObject::disconnect(action, nullptr, this, nullptr);
-                connect(action, &QAction::triggered, this, [this] { PasteClipboard(); });
+                connect(action, &QAction::triggered, this, [this] { pasteClipboard(); });
             }
         }
     }
 }
 
-void TCustomAlignedEdit::focusInEvent(QFocusEvent* e)
+void AlignedEdit::focusInEvent(QFocusEvent* e)
 {
     const bool hadSelection = hasSelectedText();
     const int caret = cursorPosition();
     QLineEdit::focusInEvent(e);
-    // The base selects on Tab whatever AutoSelect says.
-    if (!m_autoSelect && !hadSelection && hasSelectedText())
+    // The base selects on Tab whatever autoSelect says.
+    if (!autoSelect_ && !hadSelection && hasSelectedText())
         setCursorPosition(caret);
-    RedrawFlatFrame();
+    redrawFlatFrame();
     // Coming back to the window returns the focus to the box it never left.
-    if (IsWindowSwitch(e->reason()) && m_entered)
+    if (isWindowSwitch(e->reason()) && entered_)
         return;
-    m_entered = true;
-    if (OnEnter && !RunHandler("OnEnter", [&] { OnEnter(this); }))
+    entered_ = true;
+    if (onEnter && !runHandler("OnEnter", [&] { onEnter(this); }))
         return;
-    // After OnEnter, so that a caret it sets gives way to the selection. A
+    // After onEnter, so that a caret it sets gives way to the selection. A
     // mouse press leaves it to the button pressed (mousePressEvent).
     if (e->reason() == Qt::MouseFocusReason)
-        m_enteredByPress = true;
-    else if (m_autoSelect)
+        enteredByPress_ = true;
+    else if (autoSelect_)
         selectAll();
 }
 
-void TCustomAlignedEdit::focusOutEvent(QFocusEvent* e)
+void AlignedEdit::focusOutEvent(QFocusEvent* e)
 {
-    m_enteredByPress = false;
+    enteredByPress_ = false;
     QLineEdit::focusOutEvent(e);
-    RedrawFlatFrame();
+    redrawFlatFrame();
     // The window going inactive keeps the box entered, and its owner's
     // highlight with it.
-    if (IsWindowSwitch(e->reason()) || !m_entered)
+    if (isWindowSwitch(e->reason()) || !entered_)
         return;
-    m_entered = false;
-    if (OnExit)
-        RunHandler("OnExit", [&] { OnExit(this); });
+    entered_ = false;
+    if (onExit)
+        runHandler("OnExit", [&] { onExit(this); });
 }
 
-void TCustomAlignedEdit::paintEvent(QPaintEvent* e)
+void AlignedEdit::paintEvent(QPaintEvent* e)
 {
     QLineEdit::paintEvent(e);
-    if (!m_flat)
+    if (!flat_)
         return;
     QPainter painter(this);
-    PaintFlatFrame(painter);
+    paintFlatFrame(painter);
 }
 
-void TCustomAlignedEdit::enterEvent(QEnterEvent* e)
+void AlignedEdit::enterEvent(QEnterEvent* e)
 {
     QLineEdit::enterEvent(e);
     if (!isEnabled())
         return;
-    m_mouseOver = true;
-    RedrawFlatFrame();
+    mouseOver_ = true;
+    redrawFlatFrame();
 }
 
-void TCustomAlignedEdit::leaveEvent(QEvent* e)
+void AlignedEdit::leaveEvent(QEvent* e)
 {
     QLineEdit::leaveEvent(e);
     if (!isEnabled())
         return;
-    m_mouseOver = false;
-    RedrawFlatFrame();
+    mouseOver_ = false;
+    redrawFlatFrame();
 }
 
-void TCustomAlignedEdit::changeEvent(QEvent* e)
+void AlignedEdit::changeEvent(QEvent* e)
 {
     QLineEdit::changeEvent(e);
     if (e->type() == QEvent::LayoutDirectionChange)
-        setAlignment(ShownAlignment(m_alignment, layoutDirection()));
-    if (e->type() != QEvent::EnabledChange || !m_flat)
+        setAlignment(shownAlignment(alignment_, layoutDirection()));
+    if (e->type() != QEvent::EnabledChange || !flat_)
         return;
     if (isEnabled())
-        ReturnOwnColor();
+        returnOwnColor();
     else
-        BorrowParentColor();
+        borrowParentColor();
 }
 
-void TCustomAlignedEdit::BorrowParentColor()
+void AlignedEdit::borrowParentColor()
 {
-    m_savedColor = m_color;
-    m_savedParentColor = m_parentColor;
-    SetParentColor(true);
+    savedColor_ = color_;
+    savedParentColor_ = parentColor_;
+    setParentColor(true);
 }
 
-void TCustomAlignedEdit::ReturnOwnColor()
+void AlignedEdit::returnOwnColor()
 {
-    SetColor(m_savedColor);
-    SetParentColor(m_savedParentColor);
+    setColor(savedColor_);
+    setParentColor(savedParentColor_);
 }
 
-QColor TCustomAlignedEdit::ParentBackground() const
+QColor AlignedEdit::parentBackground() const
 {
     const QWidget* parent = parentWidget();
     return parent ? parent->palette().color(parent->backgroundRole())
-                  : ToQColor(drill::clBtnFace, SystemPalette());
+                  : toQColor(controls::kBtnFace, systemPalette());
 }
 
-void TCustomAlignedEdit::ApplyColors()
+void AlignedEdit::applyColors()
 {
-    const QPalette system = SystemPalette();
+    const QPalette system = systemPalette();
     QPalette own = palette();
-    own.setColor(QPalette::Base, m_parentColor ? ParentBackground() : ToQColor(m_color, system));
-    own.setColor(QPalette::Text, ToQColor(m_fontColor, system));
+    own.setColor(QPalette::Base, parentColor_ ? parentBackground() : toQColor(color_, system));
+    own.setColor(QPalette::Text, toQColor(fontColor_, system));
     setPalette(own);
     update();
 }
+
+} // namespace koropon::controls

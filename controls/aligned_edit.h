@@ -15,56 +15,58 @@
 class QMenu;
 class QPainter;
 
-enum TAlignment : std::uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+namespace koropon::controls {
 
-class TCustomAlignedEdit : public QLineEdit {
+enum class TextAlignment : std::uint8_t { LeftJustify = 0, RightJustify = 1, Center = 2 };
+
+class AlignedEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit TCustomAlignedEdit(QWidget* parent = nullptr);
+    explicit AlignedEdit(QWidget* parent = nullptr);
 
     // Handlers the owning window assigns. An exception from one is stopped
-    // and logged at this control's edge; from OnKeyPress, it loses the key.
-    std::function<void(QObject* Sender)> OnEnter;
-    std::function<void(QObject* Sender)> OnExit;
+    // and logged at this control's edge; from onKeyPress, it loses the key.
+    std::function<void(QObject* Sender)> onEnter;
+    std::function<void(QObject* Sender)> onExit;
     // Runs for every character before the box applies it; setting Key to 0
     // discards it, any other value is applied instead. A character is a whole
     // code point, also one that takes two UTF-16 units.
-    std::function<void(QObject* Sender, char32_t& Key)> OnKeyPress;
+    std::function<void(QObject* Sender, char32_t& Key)> onKeyPress;
 
-    const QString& About() const { return m_about; }
-    void SetAbout(const QString& value) { m_about = value; }
+    const QString& about() const { return about_; }
+    void setAbout(const QString& value) { about_ = value; }
 
     // Mirrored when the layout direction is right-to-left; centred stays centred.
-    TAlignment Alignment() const { return m_alignment; }
-    void SetAlignment(TAlignment value);
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment value);
 
     // 0 means no limit.
-    int MaxLength() const;
-    void SetMaxLength(int value);
+    int maxChars() const;
+    void setMaxChars(int value);
 
-    bool AutoSelect() const { return m_autoSelect; }
-    void SetAutoSelect(bool value) { m_autoSelect = value; }
+    bool autoSelect() const { return autoSelect_; }
+    void setAutoSelect(bool value) { autoSelect_ = value; }
 
-    drill::TColor Color() const { return m_color; }
-    void SetColor(drill::TColor value);
-    drill::TColor FontColor() const { return m_fontColor; }
-    void SetFontColor(drill::TColor value);
+    controls::Color color() const { return color_; }
+    void setColor(controls::Color value);
+    controls::Color fontColor() const { return fontColor_; }
+    void setFontColor(controls::Color value);
     // The background follows the parent's instead of Color.
-    bool ParentColor() const { return m_parentColor; }
-    void SetParentColor(bool value);
+    bool parentColor() const { return parentColor_; }
+    void setParentColor(bool value);
 
-    bool Flat() const { return m_flat; }
-    void SetFlat(bool value);
-    bool FocusBorder() const { return m_focusBorder; }
-    void SetFocusBorder(bool value);
-    bool MouseOver() const { return m_mouseOver; }
+    bool flat() const { return flat_; }
+    void setFlat(bool value);
+    bool focusBorder() const { return focusBorder_; }
+    void setFocusBorder(bool value);
+    bool mouseOver() const { return mouseOver_; }
     // Valid only while a flat box is disabled.
-    drill::TColor SavedColor() const { return m_savedColor; }
-    bool SavedParentColor() const { return m_savedParentColor; }
+    controls::Color savedColor() const { return savedColor_; }
+    bool savedParentColor() const { return savedParentColor_; }
 
-    virtual void PaintFlatFrame(QPainter& painter);
-    virtual void RedrawFlatFrame();
+    virtual void paintFlatFrame(QPainter& painter);
+    virtual void redrawFlatFrame();
 
     // Qt asks through either overload; both turn input methods away.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -85,48 +87,43 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
-    // Runs OnKeyPress and applies what it leaves; `e` is null for text from an
+    // Runs onKeyPress and applies what it leaves; `e` is null for text from an
     // input method.
-    void TypeCharacter(char32_t key, QKeyEvent* e);
+    void typeCharacter(char32_t key, QKeyEvent* e);
     // The clipboard's text up to its first line break, as far as it fits.
-    void PasteClipboard();
-    // Replaces the selection with as much of `text` as MaxLength leaves room
+    void pasteClipboard();
+    // Replaces the selection with as much of `text` as maxChars leaves room
     // for, never half of a surrogate pair.
-    void InsertWithinLimit(const QString& text);
+    void insertWithinLimit(const QString& text);
     // A single line has no lines to go up or down to: Up and Down move along
     // it as Left and Right do. False for any other key.
-    bool MoveAlongLine(QKeyEvent* e);
-    // The standard menu, with its paste going the way of PasteClipboard and
+    bool moveAlongLine(QKeyEvent* e);
+    // The standard menu, with its paste going the way of pasteClipboard and
     // only the shortcuts that reach the box's editing shown.
-    void AdaptContextMenu(QMenu& menu);
+    void adaptContextMenu(QMenu& menu);
     // A disabled flat box shows its parent's colour and keeps its own aside.
-    void BorrowParentColor();
-    void ReturnOwnColor();
-    QColor ParentBackground() const;
-    void ApplyColors();
+    void borrowParentColor();
+    void returnOwnColor();
+    QColor parentBackground() const;
+    void applyColors();
 
-    QString m_about;
-    TAlignment m_alignment = taLeftJustify;
-    bool m_autoSelect = true;
-    drill::TColor m_color = drill::clWindow;
-    drill::TColor m_fontColor = drill::clWindowText;
-    bool m_parentColor = false;
-    bool m_flat = false;
-    bool m_focusBorder = true;
-    bool m_mouseOver = false;
-    drill::TColor m_savedColor = drill::clWindow;
-    bool m_savedParentColor = false;
-    // OnEnter has run and OnExit has not: the box is the window's current
+    QString about_;
+    TextAlignment alignment_ = TextAlignment::LeftJustify;
+    bool autoSelect_ = true;
+    controls::Color color_ = controls::kWindow;
+    controls::Color fontColor_ = controls::kWindowText;
+    bool parentColor_ = false;
+    bool flat_ = false;
+    bool focusBorder_ = true;
+    bool mouseOver_ = false;
+    controls::Color savedColor_ = controls::kWindow;
+    bool savedParentColor_ = false;
+    // onEnter has run and onExit has not: the box is the window's current
     // control, even while the window itself is inactive.
-    bool m_entered = false;
+    bool entered_ = false;
     // Entered by a mouse press that has not been delivered yet: the button it
     // turns out to be decides about the selection.
-    bool m_enteredByPress = false;
+    bool enteredByPress_ = false;
 };
 
-class TAlignedEdit : public TCustomAlignedEdit {
-    Q_OBJECT
-
-public:
-    explicit TAlignedEdit(QWidget* parent = nullptr) : TCustomAlignedEdit(parent) {}
-};
+} // namespace koropon::controls

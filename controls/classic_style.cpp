@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace ui {
+namespace koropon::controls {
 namespace {
 
 // A bevel is made of lines one device pixel wide. Qt strokes them as
@@ -17,7 +17,7 @@ namespace {
 // the lines fall on whole device pixels: a whole device pixel ratio and no
 // other scaling or fractional offset. Returns that ratio, or 0 if it does not
 // hold.
-int WholePixelRatio(const QPainter& painter)
+int wholePixelRatio(const QPainter& painter)
 {
     const qreal dpr = painter.device()->devicePixelRatio();
     const QTransform t = painter.deviceTransform();
@@ -30,9 +30,9 @@ int WholePixelRatio(const QPainter& painter)
 
 } // namespace
 
-void DrawWinPanel(QPainter& painter, const QRect& rect, const QPalette& palette, bool sunken)
+void drawWinPanel(QPainter& painter, const QRect& rect, const QPalette& palette, bool sunken)
 {
-    const int scale = WholePixelRatio(painter);
+    const int scale = wholePixelRatio(painter);
     if (scale == 0) {
         qDrawWinPanel(&painter, rect, palette, sunken);
         return;
@@ -62,9 +62,9 @@ void DrawWinPanel(QPainter& painter, const QRect& rect, const QPalette& palette,
     painter.restore();
 }
 
-TClassicStyle::TClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+ClassicStyle::ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
 
-void TClassicStyle::polish(QWidget* widget)
+void ClassicStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
     // The panel fills the inside with the base colour, the frame or the
@@ -73,14 +73,14 @@ void TClassicStyle::polish(QWidget* widget)
         widget->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TClassicStyle::unpolish(QWidget* widget)
+void ClassicStyle::unpolish(QWidget* widget)
 {
     if (qobject_cast<QLineEdit*>(widget))
         widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
     QProxyStyle::unpolish(widget);
 }
 
-void TClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) const
 {
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
@@ -99,13 +99,13 @@ void TClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
         QPalette palette = option->palette;
         if (sunken)
             palette.setBrush(QPalette::Midlight, option->palette.window());
-        DrawWinPanel(*painter, option->rect, palette, sunken);
+        drawWinPanel(*painter, option->rect, palette, sunken);
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
-void TClassicStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+void ClassicStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
@@ -131,4 +131,4 @@ void TClassicStyle::drawControl(ControlElement element, const QStyleOption* opti
     QProxyStyle::drawControl(element, &bevel, painter, widget);
 }
 
-} // namespace ui
+} // namespace koropon::controls

@@ -8,20 +8,20 @@ class QPainter;
 class QPalette;
 class QRect;
 
-namespace ui {
+namespace koropon::controls {
 
 // The two-pixel bevel of a classic panel, raised or sunken, drawn the same
 // as qDrawWinPanel without a fill.
-void DrawWinPanel(QPainter& painter, const QRect& rect, const QPalette& palette, bool sunken);
+void drawWinPanel(QPainter& painter, const QRect& rect, const QPalette& palette, bool sunken);
 
-// Qt's "Windows" style with its panel frames drawn by DrawWinPanel. Line
+// Qt's "Windows" style with its panel frames drawn by drawWinPanel. Line
 // edits are marked opaque: this style paints every pixel of them, so what
 // lies beneath need not be painted first. A push button's bevel fills the
 // whole button; only the default button gives its outer ring to the
 // default-button frame.
-class TClassicStyle : public QProxyStyle {
+class ClassicStyle : public QProxyStyle {
 public:
-    TClassicStyle();
+    ClassicStyle();
     void polish(QWidget* widget) override;
     void unpolish(QWidget* widget) override;
     using QProxyStyle::polish;
@@ -32,4 +32,4 @@ public:
                      const QWidget* widget) const override;
 };
 
-} // namespace ui
+} // namespace koropon::controls

@@ -3,31 +3,34 @@
 #include <algorithm>
 #include <array>
 
+namespace koropon::controls {
+
 namespace {
 
 struct SystemRole {
-    std::uint8_t index;
+    Color color;
     QPalette::ColorRole role;
 };
 
 constexpr std::array<SystemRole, 7> kSystemRoles{{
-    {drill::COLOR_WINDOW, QPalette::Base},
-    {drill::COLOR_WINDOWTEXT, QPalette::Text},
-    {drill::COLOR_BTNFACE, QPalette::Button},
-    {COLOR_BTNSHADOW, QPalette::Dark},
-    {COLOR_BTNHIGHLIGHT, QPalette::Light},
-    {drill::COLOR_INFOTEXT, QPalette::ToolTipText},
-    {drill::COLOR_INFOBK, QPalette::ToolTipBase},
+    {kWindow, QPalette::Base},
+    {kWindowText, QPalette::Text},
+    {kBtnFace, QPalette::Button},
+    {kBtnShadow, QPalette::Dark},
+    {kBtnHighlight, QPalette::Light},
+    {kInfoText, QPalette::ToolTipText},
+    {kInfoBk, QPalette::ToolTipBase},
 }};
 
 } // namespace
 
-QColor ToQColor(drill::TColor c, const QPalette& palette)
+QColor toQColor(Color c, const QPalette& palette)
 {
-    if (!drill::IsSystemColor(c))
-        return QColor(drill::RedOf(c), drill::GreenOf(c), drill::BlueOf(c));
-    const auto index = std::uint8_t(c & 0xFF);
+    if (!isSystemColor(c))
+        return QColor(redOf(c), greenOf(c), blueOf(c));
     const auto* found = std::find_if(kSystemRoles.begin(), kSystemRoles.end(),
-                                     [index](const SystemRole& s) { return s.index == index; });
+                                     [c](const SystemRole& s) { return (s.color & 0xFF) == (c & 0xFF); });
     return found == kSystemRoles.end() ? QColor(Qt::black) : palette.color(found->role);
 }
+
+} // namespace koropon::controls

@@ -4,40 +4,37 @@
 
 #include <cstdint>
 
-namespace drill {
+namespace koropon::controls {
 
-using TColor = std::uint32_t;
+using Color = std::uint32_t;
 
-constexpr TColor SystemColor(std::uint8_t index) { return 0xFF000000u | index; }
-constexpr bool IsSystemColor(TColor c) { return (c & 0xFF000000u) == 0xFF000000u; }
-constexpr TColor Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+constexpr Color systemColor(std::uint8_t index) { return 0xFF000000u | index; }
+constexpr bool isSystemColor(Color c) { return (c & 0xFF000000u) == 0xFF000000u; }
+constexpr Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
-    return TColor(r) | TColor(g) << 8 | TColor(b) << 16;
+    return Color(r) | Color(g) << 8 | Color(b) << 16;
 }
-constexpr std::uint8_t RedOf(TColor c) { return c & 0xFF; }
-constexpr std::uint8_t GreenOf(TColor c) { return (c >> 8) & 0xFF; }
-constexpr std::uint8_t BlueOf(TColor c) { return (c >> 16) & 0xFF; }
+constexpr std::uint8_t redOf(Color c) { return c & 0xFF; }
+constexpr std::uint8_t greenOf(Color c) { return (c >> 8) & 0xFF; }
+constexpr std::uint8_t blueOf(Color c) { return (c >> 16) & 0xFF; }
 
-// System colour numbers.
-constexpr std::uint8_t COLOR_WINDOW = 5;
-constexpr std::uint8_t COLOR_WINDOWTEXT = 8;
-constexpr std::uint8_t COLOR_BTNFACE = 15;
-constexpr std::uint8_t COLOR_INFOTEXT = 23;
-constexpr std::uint8_t COLOR_INFOBK = 24;
+// The window's named colours. A system colour takes its number from the
+// Windows colour scheme and is resolved when painted.
+constexpr Color kMoneyGreen = rgb(192, 220, 192);
+constexpr Color kBtnFace = systemColor(15);      // COLOR_BTNFACE
+constexpr Color kInfoBk = systemColor(24);       // COLOR_INFOBK
+constexpr Color kWindowText = systemColor(8);    // COLOR_WINDOWTEXT
+constexpr Color kWindow = systemColor(5);        // COLOR_WINDOW
+constexpr Color kInfoText = systemColor(23);     // COLOR_INFOTEXT
+constexpr Color kBtnShadow = systemColor(16);    // COLOR_BTNSHADOW, the dark 3D edge
+constexpr Color kBtnHighlight = systemColor(20); // COLOR_BTNHIGHLIGHT, the light 3D edge
+constexpr Color kTeal = rgb(0, 128, 128);
+constexpr Color kNavy = rgb(0, 0, 128);
+constexpr Color kBlue = rgb(0, 0, 255);
+constexpr Color kRed = rgb(255, 0, 0);
+constexpr Color kAqua = rgb(0, 255, 255);
+constexpr Color kLime = rgb(0, 255, 0);
 
-constexpr TColor clMoneyGreen = Rgb(192, 220, 192);
-constexpr TColor clBtnFace = SystemColor(COLOR_BTNFACE);
-constexpr TColor clInfoBk = SystemColor(COLOR_INFOBK);
-constexpr TColor clWindowText = SystemColor(COLOR_WINDOWTEXT);
-constexpr TColor clWindow = SystemColor(COLOR_WINDOW);
-constexpr TColor clInfoText = SystemColor(COLOR_INFOTEXT);
-constexpr TColor clTeal = Rgb(0, 128, 128);
-constexpr TColor clNavy = Rgb(0, 0, 128);
-constexpr TColor clBlue = Rgb(0, 0, 255);
-constexpr TColor clRed = Rgb(255, 0, 0);
-constexpr TColor clAqua = Rgb(0, 255, 255);
-constexpr TColor clLime = Rgb(0, 255, 0);
+static_assert(kTeal == 0x00808000u && kInfoBk == 0xFF000018u);
 
-static_assert(clTeal == 0x00808000u && clInfoBk == 0xFF000018u);
-
-} // namespace drill
+} // namespace koropon::controls

@@ -7,18 +7,20 @@
 #include <cstdio>
 #include <string_view>
 
+namespace koropon::controls {
+
 namespace {
 
 // Shown for a throw of something that is not a std::exception.
 const char* const kUnknownFailure = "不明なエラーが発生しました";
 
-QString& StoredTitle()
+QString& storedTitle()
 {
     static QString title;
     return title;
 }
 
-void ShowInBox(const QString& title, const QString& text)
+void showInBox(const QString& title, const QString& text)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         // No widgets without a QApplication; stderr is all that is left.
@@ -34,9 +36,9 @@ void ShowInBox(const QString& title, const QString& text)
     box.exec();
 }
 
-ErrorReporter& Reporter()
+ErrorReporter& currentReporter()
 {
-    static ErrorReporter reporter = ShowInBox;
+    static ErrorReporter reporter = showInBox;
     return reporter;
 }
 
@@ -44,7 +46,7 @@ void Report(std::string_view utf8Message) noexcept
 {
     try {
         const QString message = QString::fromUtf8(utf8Message.data(), qsizetype(utf8Message.size()));
-        Reporter()(Title(), ErrorBoxText(message));
+        currentReporter()(title(), errorBoxText(message));
     } catch (...) {
         // The reporter is the end of the line: a failure here has no one
         // left to tell but stderr.
@@ -54,37 +56,39 @@ void Report(std::string_view utf8Message) noexcept
 
 } // namespace
 
-QString ErrorBoxText(const QString& message)
+QString errorBoxText(const QString& message)
 {
     if (message.isEmpty() || message.back() <= QChar(u'.'))
         return message;
     return message + u'.';
 }
 
-QString Title()
+QString title()
 {
-    return StoredTitle();
+    return storedTitle();
 }
 
-void SetTitle(QString title)
+void setTitle(QString title)
 {
-    StoredTitle() = std::move(title);
+    storedTitle() = std::move(title);
 }
 
-void SetErrorReporter(ErrorReporter reporter)
+void setErrorReporter(ErrorReporter reporter)
 {
-    Reporter() = reporter ? std::move(reporter) : ErrorReporter(ShowInBox);
+    currentReporter() = reporter ? std::move(reporter) : ErrorReporter(showInBox);
 }
 
-void ShowException(const std::exception& error) noexcept
+void showException(const std::exception& error) noexcept
 {
     if (const auto* own = dynamic_cast<const drill::Exception*>(&error))
-        Report(own->Message());
+        Report(own->message());
     else
         Report(error.what());
 }
 
-void ShowUnknownException() noexcept
+void showUnknownException() noexcept
 {
     Report(kUnknownFailure);
 }
+
+} // namespace koropon::controls

@@ -13,39 +13,43 @@
 #include <functional>
 #include <utility>
 
+namespace koropon::controls {
+
 // The error box's text: the message and a closing ".", unless the message is
 // empty or already ends in a character whose code is at most that of "."
 // (so ")" and "!" stay as they are, Japanese endings get the period).
-QString ErrorBoxText(const QString& message);
+QString errorBoxText(const QString& message);
 
 // The caption of the error box. The application sets it from argv[0].
-QString Title();
-void SetTitle(QString title);
+QString title();
+void setTitle(QString title);
 
 // Shows one error. The default puts up a modal box with the stop icon and
 // an OK button over the active window; tests install one that records.
 using ErrorReporter = std::function<void(const QString& title, const QString& text)>;
 
 // An empty reporter restores the default.
-void SetErrorReporter(ErrorReporter reporter);
+void setErrorReporter(ErrorReporter reporter);
 
-// Reports through the reporter with Title() as caption and ErrorBoxText of
+// Reports through the reporter with title() as caption and errorBoxText of
 // the exception's (UTF-8) message as text. Never throws.
-void ShowException(const std::exception& error) noexcept;
+void showException(const std::exception& error) noexcept;
 
 // Reports an exception of a type we know nothing about.
-void ShowUnknownException() noexcept;
+void showUnknownException() noexcept;
 
 // Runs an event handler. An exception ends the handler where it is thrown
 // and is reported instead of travelling on into the toolkit's frames.
 template <class F>
-void Dispatch(F&& handler) noexcept
+void dispatch(F&& handler) noexcept
 {
     try {
         std::forward<F>(handler)();
     } catch (const std::exception& error) { // drill::Exception among them
-        ShowException(error);
+        showException(error);
     } catch (...) {
-        ShowUnknownException();
+        showUnknownException();
     }
 }
+
+} // namespace koropon::controls

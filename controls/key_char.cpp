@@ -2,7 +2,9 @@
 
 #include <bit>
 
-char32_t KeyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+namespace koropon::controls {
+
+char32_t keyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
         return 0;
@@ -29,13 +31,13 @@ char32_t KeyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text
     return 0;
 }
 
-QKeySequence EditingKey(const QList<QKeySequence>& bindings)
+QKeySequence editingKey(const QList<QKeySequence>& bindings)
 {
     QKeySequence best;
     int bestModifiers = 0;
     for (const QKeySequence& keys : bindings) {
         const QKeyCombination first = keys[0];
-        if (KeyToChar(first.key(), first.keyboardModifiers(), QString()) != 0
+        if (keyToChar(first.key(), first.keyboardModifiers(), QString()) != 0
             || (first.key() >= Qt::Key_F13 && first.key() <= Qt::Key_F35))
             continue;
         const int modifiers = std::popcount(uint(first.keyboardModifiers().toInt()));
@@ -47,7 +49,7 @@ QKeySequence EditingKey(const QList<QKeySequence>& bindings)
     return best;
 }
 
-char16_t CommittedToChar(QChar c)
+char16_t committedToChar(QChar c)
 {
     constexpr char16_t kFullWidthZero = u'\uFF10';
     const char16_t u = c.unicode();
@@ -57,3 +59,5 @@ char16_t CommittedToChar(QChar c)
         return u;
     return 0;
 }
+
+} // namespace koropon::controls

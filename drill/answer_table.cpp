@@ -7,91 +7,91 @@
 
 #include <algorithm>
 
-namespace drill {
+namespace koropon::drill {
 
 namespace {
 
-constexpr int HeaderCount = 5;
-constexpr int TriesPerSlot = 100;
+constexpr int kHeaderCount = 5;
+constexpr int kTriesPerSlot = 100;
 
-void VerifyCell(int column, int row)
+void verifyCell(int column, int row)
 {
-    Verify(column >= 0 && column < AnswerTable::Size && row >= 0 && row < AnswerTable::Size,
+    verify(column >= 0 && column < AnswerTable::kSize && row >= 0 && row < AnswerTable::kSize,
            "answer table cell outside 0..5");
 }
 
 } // namespace
 
-bool HeaderList::Contains(std::string_view text) const
+bool HeaderList::contains(std::string_view text) const
 {
     return std::find(items_.begin(), items_.end(), text) != items_.end();
 }
 
-const std::string& HeaderList::Strings(int index) const
+const std::string& HeaderList::strings(int index) const
 {
-    if (index < 0 || index >= Count())
-        throw EStringListError("リストのインデックスが範囲を超えています ("
+    if (index < 0 || index >= count())
+        throw StringListError("リストのインデックスが範囲を超えています ("
                                + std::to_string(index) + ")");
     return items_[static_cast<std::size_t>(index)];
 }
 
-const std::string& AnswerTable::Cells(int column, int row) const
+const std::string& AnswerTable::cells(int column, int row) const
 {
-    VerifyCell(column, row);
+    verifyCell(column, row);
     return cells_[row][column];
 }
 
-void AnswerTable::SetCell(int column, int row, std::string text)
+void AnswerTable::setCell(int column, int row, std::string text)
 {
-    VerifyCell(column, row);
+    verifyCell(column, row);
     cells_[row][column] = std::move(text);
 }
 
-void AnswerTable::SetRow(int row, const std::vector<std::string>& items)
+void AnswerTable::setRow(int row, const std::vector<std::string>& items)
 {
-    VerifyCell(0, row);
-    Verify(items.size() <= Size, "a table row holds at most six texts");
+    verifyCell(0, row);
+    verify(items.size() <= kSize, "a table row holds at most six texts");
     auto& cells = cells_[row];
     std::fill(cells.begin(), cells.end(), std::string());
     std::copy(items.begin(), items.end(), cells.begin());
 }
 
-void DrawHeaderList(RandomSource& random, HeaderList& list, int base)
+void drawHeaderList(RandomSource& random, HeaderList& list, int base)
 {
-    for (int slot = 0; slot < HeaderCount; ++slot) {
-        random.Reseed();
-        for (int attempt = 0; attempt < TriesPerSlot; ++attempt) {
-            std::string text = IntegerToText(static_cast<std::int32_t>(random.RandomBelow(HeaderCount)) + base);
-            if (!list.Contains(text)) {
-                list.Add(std::move(text));
+    for (int slot = 0; slot < kHeaderCount; ++slot) {
+        random.reseed();
+        for (int attempt = 0; attempt < kTriesPerSlot; ++attempt) {
+            std::string text = integerToText(static_cast<std::int32_t>(random.randomBelow(kHeaderCount)) + base);
+            if (!list.contains(text)) {
+                list.add(std::move(text));
                 break;
             }
         }
     }
 }
 
-void GenerateDrill(RandomSource& random, HeaderList& columns, HeaderList& rows, AnswerTable& table)
+void generateDrill(RandomSource& random, HeaderList& columns, HeaderList& rows, AnswerTable& table)
 {
-    columns.Clear();
-    rows.Clear();
-    DrawHeaderList(random, columns, 0);
-    DrawHeaderList(random, rows, 1);
+    columns.clear();
+    rows.clear();
+    drawHeaderList(random, columns, 0);
+    drawHeaderList(random, rows, 1);
 
     std::vector<std::string> topRow{"+"};
-    for (int i = 0; i < columns.Count(); ++i) topRow.push_back(columns.Strings(i));
-    table.SetRow(0, topRow);
+    for (int i = 0; i < columns.count(); ++i) topRow.push_back(columns.strings(i));
+    table.setRow(0, topRow);
 
     // A short header list stops this loop part-way: the column headers are
     // read back from row 0, where a missing one is the empty text, and the
     // row headers from their list, where a missing one is a bad index.
-    for (int row = 1; row <= HeaderCount; ++row) {
-        table.SetCell(0, row, rows.Strings(row - 1));
-        for (int column = 1; column <= HeaderCount; ++column) {
-            const std::int32_t columnHeader = TextToInteger(table.Cells(column, 0));
-            const std::int32_t rowHeader = TextToInteger(rows.Strings(row - 1));
-            table.SetCell(column, row, IntegerToText(columnHeader + rowHeader));
+    for (int row = 1; row <= kHeaderCount; ++row) {
+        table.setCell(0, row, rows.strings(row - 1));
+        for (int column = 1; column <= kHeaderCount; ++column) {
+            const std::int32_t columnHeader = textToInteger(table.cells(column, 0));
+            const std::int32_t rowHeader = textToInteger(rows.strings(row - 1));
+            table.setCell(column, row, integerToText(columnHeader + rowHeader));
         }
     }
 }
 
-} // namespace drill
+} // namespace koropon::drill

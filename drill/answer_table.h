@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace drill {
+namespace koropon::drill {
 
 class RandomSource;
 
@@ -15,42 +15,42 @@ class RandomSource;
 // place.
 class HeaderList {
 public:
-    void Clear() { items_.clear(); }
-    void Add(std::string text) { items_.push_back(std::move(text)); }
-    bool Contains(std::string_view text) const;
-    int Count() const { return static_cast<int>(items_.size()); }
-    // Zero-based; an index outside 0..Count()-1 raises EStringListError
+    void clear() { items_.clear(); }
+    void add(std::string text) { items_.push_back(std::move(text)); }
+    bool contains(std::string_view text) const;
+    int count() const { return static_cast<int>(items_.size()); }
+    // Zero-based; an index outside 0..count()-1 raises StringListError
     // "リストのインデックスが範囲を超えています (<index>)".
-    const std::string& Strings(int index) const;
+    const std::string& strings(int index) const;
 
 private:
     std::vector<std::string> items_;
 };
 
-// Cells (column, row), both 0..5. Every cell starts as the empty text.
+// cells (column, row), both 0..5. Every cell starts as the empty text.
 class AnswerTable {
 public:
-    static constexpr int Size = 6;
+    static constexpr int kSize = 6;
 
-    const std::string& Cells(int column, int row) const;
-    void SetCell(int column, int row, std::string text);
+    const std::string& cells(int column, int row) const;
+    void setCell(int column, int row, std::string text);
     // Empties row `row` and fills it from the left with `items`
-    // (at most Size of them).
-    void SetRow(int row, const std::vector<std::string>& items);
+    // (at most kSize of them).
+    void setRow(int row, const std::vector<std::string>& items);
 
 private:
-    std::array<std::array<std::string, Size>, Size> cells_{}; // [row][column]
+    std::array<std::array<std::string, kSize>, kSize> cells_{}; // [row][column]
 };
 
 // Fills `list` by five drawing slots of up to 100 tries each, one reseed per
 // slot; values are base..base+4. A slot whose tries all hit taken values adds
 // nothing.
-void DrawHeaderList(RandomSource& random, HeaderList& list, int base);
+void drawHeaderList(RandomSource& random, HeaderList& list, int base);
 
 // Draws a new drill: column headers 0..4, row headers 1..5, and the table of
-// their sums. A short header list makes it fail part-way (EConvertError or
-// EStringListError), leaving the cells it did not reach as they were.
-void GenerateDrill(RandomSource& random, HeaderList& columns, HeaderList& rows,
+// their sums. A short header list makes it fail part-way (ConvertError or
+// StringListError), leaving the cells it did not reach as they were.
+void generateDrill(RandomSource& random, HeaderList& columns, HeaderList& rows,
                    AnswerTable& table);
 
-} // namespace drill
+} // namespace koropon::drill

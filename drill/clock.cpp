@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-namespace drill {
+namespace koropon::drill {
 
-std::string ClockText(std::uint32_t elapsedMs)
+std::string clockText(std::uint32_t elapsedMs)
 {
     // The elapsed time is read as unsigned, so past 2^31 ms (about 24.8
     // days) the clock keeps counting up, to 71582ふん47びょう, and wraps only
@@ -16,23 +16,23 @@ std::string ClockText(std::uint32_t elapsedMs)
     return text;
 }
 
-void StartClock(PeriodicTrigger& trigger, ClockDisplay& display, const TickCounter& ticks)
+void startClock(PeriodicTrigger& trigger, ClockDisplay& display, const TickCounter& ticks)
 {
-    trigger.SetTag(static_cast<std::int32_t>(ticks()));
-    UpdateClock(trigger, display, ticks);
-    if (!trigger.Enabled()) trigger.SetEnabled(true);
+    trigger.setTag(static_cast<std::int32_t>(ticks()));
+    updateClock(trigger, display, ticks);
+    if (!trigger.enabled()) trigger.setEnabled(true);
 }
 
-void UpdateClock(const PeriodicTrigger& trigger, ClockDisplay& display, const TickCounter& ticks)
+void updateClock(const PeriodicTrigger& trigger, ClockDisplay& display, const TickCounter& ticks)
 {
     // Unsigned subtraction is modulo 2^32, so a wrap of the counter between
     // start and now does not matter.
-    display.SetCaption(ClockText(ticks() - static_cast<std::uint32_t>(trigger.Tag())));
+    display.setCaption(clockText(ticks() - static_cast<std::uint32_t>(trigger.tag())));
 }
 
-void StopClock(PeriodicTrigger& trigger)
+void stopClock(PeriodicTrigger& trigger)
 {
-    if (trigger.Enabled()) trigger.SetEnabled(false);
+    if (trigger.enabled()) trigger.setEnabled(false);
 }
 
-} // namespace drill
+} // namespace koropon::drill

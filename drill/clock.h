@@ -7,39 +7,39 @@
 #include <cstdint>
 #include <string>
 
-namespace drill {
+namespace koropon::drill {
 
 // The periodic trigger (500 ms in the window). Its integer tag holds the
 // start tick.
 class PeriodicTrigger {
 public:
     virtual ~PeriodicTrigger() = default;
-    virtual bool Enabled() const = 0;
-    // Switching on may raise EOutOfResources "タイマーを取得できません".
-    virtual void SetEnabled(bool on) = 0;
-    virtual std::int32_t Tag() const = 0;
-    virtual void SetTag(std::int32_t tag) = 0;
+    virtual bool enabled() const = 0;
+    // Switching on may raise OutOfResources "タイマーを取得できません".
+    virtual void setEnabled(bool on) = 0;
+    virtual std::int32_t tag() const = 0;
+    virtual void setTag(std::int32_t tag) = 0;
 };
 
 // Where the clock text is shown.
 class ClockDisplay {
 public:
     virtual ~ClockDisplay() = default;
-    virtual void SetCaption(const std::string& text) = 0;
+    virtual void setCaption(const std::string& text) = 0;
 };
 
-constexpr std::uint32_t ClockPeriodMs = 500;
-inline constexpr const char* InitialClockText = "00ふん00びょう";
+constexpr std::uint32_t kClockPeriodMs = 500;
+inline constexpr const char* kInitialClockText = "00ふん00びょう";
 
 // "%.2Dふん%.2Dびょう" of an elapsed time in milliseconds.
-std::string ClockText(std::uint32_t elapsedMs);
+std::string clockText(std::uint32_t elapsedMs);
 
 // Records the start tick, shows the text at once, switches the trigger on
 // (a running trigger keeps its rhythm).
-void StartClock(PeriodicTrigger& trigger, ClockDisplay& display, const TickCounter& ticks);
+void startClock(PeriodicTrigger& trigger, ClockDisplay& display, const TickCounter& ticks);
 // Shows the clock text for the current moment.
-void UpdateClock(const PeriodicTrigger& trigger, ClockDisplay& display, const TickCounter& ticks);
+void updateClock(const PeriodicTrigger& trigger, ClockDisplay& display, const TickCounter& ticks);
 // Switches the trigger off; the text stays.
-void StopClock(PeriodicTrigger& trigger);
+void stopClock(PeriodicTrigger& trigger);
 
-} // namespace drill
+} // namespace koropon::drill

@@ -2,11 +2,11 @@
 
 #include <ctime>
 
-namespace drill {
+namespace koropon::drill {
 
 namespace {
 
-std::optional<std::uint64_t> Nanoseconds(clockid_t clock)
+std::optional<std::uint64_t> nanoseconds(clockid_t clock)
 {
     timespec now{};
     if (clock_gettime(clock, &now) != 0) return std::nullopt;
@@ -15,16 +15,16 @@ std::optional<std::uint64_t> Nanoseconds(clockid_t clock)
 
 } // namespace
 
-TickCounter PlatformTickCount()
+TickCounter platformTickCount()
 {
     // The boot-time clock goes on counting through suspend, as a tick count
     // since system start must.
-    return [] { return static_cast<std::uint32_t>(Nanoseconds(CLOCK_BOOTTIME).value_or(0) / 1'000'000u); };
+    return [] { return static_cast<std::uint32_t>(nanoseconds(CLOCK_BOOTTIME).value_or(0) / 1'000'000u); };
 }
 
-PerformanceCounter PlatformPerformanceCounter()
+PerformanceCounter platformPerformanceCounter()
 {
-    return [] { return Nanoseconds(CLOCK_MONOTONIC); };
+    return [] { return nanoseconds(CLOCK_MONOTONIC); };
 }
 
-} // namespace drill
+} // namespace koropon::drill

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-namespace drill {
+namespace koropon::drill {
 
 // Milliseconds since system start; wraps to 0 after 2^32 ms.
 using TickCounter = std::function<std::uint32_t()>;
@@ -14,7 +14,7 @@ using TickCounter = std::function<std::uint32_t()>;
 // A high-resolution counter; nullopt when it cannot be read.
 using PerformanceCounter = std::function<std::optional<std::uint64_t>()>;
 
-TickCounter PlatformTickCount();
-PerformanceCounter PlatformPerformanceCounter();
+TickCounter platformTickCount();
+PerformanceCounter platformPerformanceCounter();
 
-} // namespace drill
+} // namespace koropon::drill

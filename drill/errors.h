@@ -6,36 +6,36 @@
 #include <stdexcept>
 #include <string>
 
-namespace drill {
+namespace koropon::drill {
 
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
     // The whole message. what() is a C string and ends at the first NUL, and
     // a pasted cell text carries one as easily as any other character.
-    const std::string& Message() const noexcept { return message_; }
+    const std::string& message() const noexcept { return message_; }
 
 private:
     std::string message_;
 };
 
 // A text that is not an integer: "'%s' は整数ではありません".
-class EConvertError : public Exception {
+class ConvertError : public Exception {
 public:
     using Exception::Exception;
 };
 
 // An index past the end of a string list:
 // "リストのインデックスが範囲を超えています (%d)".
-class EStringListError : public Exception {
+class StringListError : public Exception {
 public:
     using Exception::Exception;
 };
 
 // The system refused a resource (a timer, a list line).
-class EOutOfResources : public Exception {
+class OutOfResources : public Exception {
 public:
     using Exception::Exception;
 };
 
-} // namespace drill
+} // namespace koropon::drill

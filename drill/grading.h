@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace drill {
+namespace koropon::drill {
 
 class AnswerTable;
 
@@ -19,35 +19,35 @@ enum class Mark { Empty, Filled, Right, Wrong };
 class AnswerCell {
 public:
     virtual ~AnswerCell() = default;
-    virtual std::string Text() const = 0;
-    virtual void AddMark(Mark mark) = 0;
+    virtual std::string text() const = 0;
+    virtual void addMark(Mark mark) = 0;
 };
 
 // The results, newest first.
 class HistoryList {
 public:
     virtual ~HistoryList() = default;
-    // May raise EOutOfResources "行を挿入できません".
-    virtual void InsertAtTop(const std::string& line) = 0;
+    // May raise OutOfResources "行を挿入できません".
+    virtual void insertAtTop(const std::string& line) = 0;
 };
 
-constexpr int AnswerCellCount = 25;
+constexpr int kAnswerCellCount = 25;
 
 // Column and row of the table cell that answer cell k (1..25) is graded
 // against.
-constexpr int ColumnOfCell(int k) { return (k - 1) % 5 + 1; }
-constexpr int RowOfCell(int k) { return (k - 1) / 5 + 1; }
+constexpr int columnOfCell(int k) { return (k - 1) % 5 + 1; }
+constexpr int rowOfCell(int k) { return (k - 1) / 5 + 1; }
 
-// Right or wrong, with the cell's marks. May raise EConvertError (the cell's
+// Right or wrong, with the cell's marks. May raise ConvertError (the cell's
 // text is converted first).
-bool CheckCell(AnswerCell& cell, std::string_view expected);
+bool checkCell(AnswerCell& cell, std::string_view expected);
 
 // clockText followed by the count right-aligned in four places ("%4D").
-std::string HistoryLine(std::string_view clockText, int count);
+std::string historyLine(std::string_view clockText, int count);
 
 // cells[0..24] are Edit1..Edit25. Checks every cell in order, then inserts
 // the history line at the top of `history`. Returns the count of right cells.
-int Grade(AnswerCell* const (&cells)[AnswerCellCount], const AnswerTable& table,
+int grade(AnswerCell* const (&cells)[kAnswerCellCount], const AnswerTable& table,
           std::string_view clockText, HistoryList& history);
 
-} // namespace drill
+} // namespace koropon::drill

@@ -4,16 +4,16 @@
 
 #include <limits>
 
-namespace drill {
+namespace koropon::drill {
 
 namespace {
 
-[[noreturn]] void NotAnInteger(std::string_view text)
+[[noreturn]] void notAnInteger(std::string_view text)
 {
-    throw EConvertError("'" + std::string(text) + "' は整数ではありません");
+    throw ConvertError("'" + std::string(text) + "' は整数ではありません");
 }
 
-int HexDigitValue(char ch)
+int hexDigitValue(char ch)
 {
     if (ch >= '0' && ch <= '9') return ch - '0';
     if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
@@ -22,7 +22,7 @@ int HexDigitValue(char ch)
 }
 
 // Length of the hexadecimal prefix at the start of `rest`, or 0 if none.
-std::size_t HexPrefixLength(std::string_view rest)
+std::size_t hexPrefixLength(std::string_view rest)
 {
     if (rest.starts_with('$') || rest.starts_with('x') || rest.starts_with('X')) return 1;
     if (rest.starts_with("0x") || rest.starts_with("0X")) return 2;
@@ -31,12 +31,12 @@ std::size_t HexPrefixLength(std::string_view rest)
 
 } // namespace
 
-std::string IntegerToText(std::int32_t value)
+std::string integerToText(std::int32_t value)
 {
     return std::to_string(value);
 }
 
-std::int32_t TextToInteger(std::string_view text)
+std::int32_t textToInteger(std::string_view text)
 {
     std::string_view rest = text;
     while (rest.starts_with(' ')) rest.remove_prefix(1);
@@ -47,34 +47,34 @@ std::int32_t TextToInteger(std::string_view text)
         rest.remove_prefix(1);
     }
 
-    if (const std::size_t prefix = HexPrefixLength(rest); prefix != 0) {
+    if (const std::size_t prefix = hexPrefixLength(rest); prefix != 0) {
         rest.remove_prefix(prefix);
-        if (rest.empty()) NotAnInteger(text);
+        if (rest.empty()) notAnInteger(text);
         std::uint32_t pattern = 0;
         int significantDigits = 0;
         for (const char ch : rest) {
-            const int digit = HexDigitValue(ch);
-            if (digit < 0) NotAnInteger(text);
+            const int digit = hexDigitValue(ch);
+            if (digit < 0) notAnInteger(text);
             if (pattern != 0 || digit != 0) ++significantDigits;
-            if (significantDigits > 8) NotAnInteger(text);
+            if (significantDigits > 8) notAnInteger(text);
             pattern = pattern << 4 | static_cast<std::uint32_t>(digit);
         }
         // The pattern is two's complement, so "$FFFFFFFF" is -1 and "-$1" is -1 too.
         return static_cast<std::int32_t>(negative ? 0u - pattern : pattern);
     }
 
-    if (rest.empty()) NotAnInteger(text);
+    if (rest.empty()) notAnInteger(text);
     // Accumulated as a magnitude so that the most negative value, one past the
     // largest positive one, still fits.
     const std::int64_t limit = negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()}
                                         : std::int64_t{std::numeric_limits<std::int32_t>::max()};
     std::int64_t magnitude = 0;
     for (const char ch : rest) {
-        if (ch < '0' || ch > '9') NotAnInteger(text);
+        if (ch < '0' || ch > '9') notAnInteger(text);
         magnitude = magnitude * 10 + (ch - '0');
-        if (magnitude > limit) NotAnInteger(text);
+        if (magnitude > limit) notAnInteger(text);
     }
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-} // namespace drill
+} // namespace koropon::drill

@@ -4,15 +4,15 @@
 
 #include <utility>
 
-namespace drill {
+namespace koropon::drill {
 
 RandomSource::RandomSource(PerformanceCounter performanceCounter, TickCounter tickCount)
     : performanceCounter_(std::move(performanceCounter)), tickCount_(std::move(tickCount))
 {
-    Verify(performanceCounter_ && tickCount_, "RandomSource needs both counters");
+    verify(performanceCounter_ && tickCount_, "RandomSource needs both counters");
 }
 
-void RandomSource::Reseed()
+void RandomSource::reseed()
 {
     if (const auto counter = performanceCounter_())
         seed_ = static_cast<std::uint32_t>(*counter);
@@ -20,12 +20,12 @@ void RandomSource::Reseed()
         seed_ = tickCount_();
 }
 
-std::uint32_t RandomSource::RandomBelow(std::uint32_t n)
+std::uint32_t RandomSource::randomBelow(std::uint32_t n)
 {
-    Verify(n > 0, "RandomBelow needs a positive bound");
-    seed_ = seed_ * Multiplier + 1;
+    verify(n > 0, "RandomBelow needs a positive bound");
+    seed_ = seed_ * kMultiplier + 1;
     // The low bits of this generator have short periods; the top bits do not.
     return static_cast<std::uint32_t>((std::uint64_t{seed_} * n) >> 32);
 }
 
-} // namespace drill
+} // namespace koropon::drill

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace drill {
+namespace koropon::drill {
 
 class RandomSource {
 public:
@@ -14,15 +14,15 @@ public:
 
     // Seed := low 32 bits of the performance counter, or the tick count
     // when the counter cannot be read.
-    void Reseed();
+    void reseed();
 
     // 0 <= result < n, n > 0. Advances the seed by one step.
-    std::uint32_t RandomBelow(std::uint32_t n);
+    std::uint32_t randomBelow(std::uint32_t n);
 
-    std::uint32_t Seed() const { return seed_; }
-    void SetSeed(std::uint32_t seed) { seed_ = seed; }
+    std::uint32_t seed() const { return seed_; }
+    void setSeed(std::uint32_t seed) { seed_ = seed; }
 
-    static constexpr std::uint32_t Multiplier = 134775813u; // 0x08088405
+    static constexpr std::uint32_t kMultiplier = 134775813u; // 0x08088405
 
 private:
     PerformanceCounter performanceCounter_;
@@ -30,4 +30,4 @@ private:
     std::uint32_t seed_ = 0;
 };
 
-} // namespace drill
+} // namespace koropon::drill

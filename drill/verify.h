@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace drill {
+namespace koropon::drill {
 
-inline void Verify(bool holds, const char* contract)
+inline void verify(bool holds, const char* contract)
 {
     if (holds) return;
     std::fprintf(stderr, "drill: contract broken: %s\n", contract);
     std::abort();
 }
 
-} // namespace drill
+} // namespace koropon::drill

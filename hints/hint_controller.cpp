@@ -13,19 +13,19 @@
 
 #include <exception>
 
-namespace ui {
+namespace koropon::hints {
 namespace {
 
-class TSystemHintEnvironment : public QObject, public THintEnvironment {
+class SystemHintEnvironment : public QObject, public HintEnvironment {
 public:
-    TSystemHintEnvironment() { sinceStart_.start(); }
-    ~TSystemHintEnvironment() override { StopTimer(); }
+    SystemHintEnvironment() { sinceStart_.start(); }
+    ~SystemHintEnvironment() override { stopHintTimer(); }
 
-    qint64 NowMs() const override { return sinceStart_.elapsed(); }
+    qint64 nowMs() const override { return sinceStart_.elapsed(); }
 
-    bool StartTimer(int ms, std::function<void()> onTimeout) override
+    bool startHintTimer(int ms, std::function<void()> onTimeout) override
     {
-        StopTimer();
+        stopHintTimer();
         timerId_ = startTimer(ms, Qt::PreciseTimer);
         if (timerId_ == 0)
             return false;
@@ -33,7 +33,7 @@ public:
         return true;
     }
 
-    void StopTimer() override
+    void stopHintTimer() override
     {
         if (timerId_ != 0)
             killTimer(timerId_);
@@ -41,7 +41,7 @@ public:
         onTimeout_ = nullptr;
     }
 
-    bool IsApplicationActive() const override
+    bool isApplicationActive() const override
     {
         return QGuiApplication::applicationState() == Qt::ApplicationActive
             || QApplication::activeWindow() != nullptr;
@@ -53,9 +53,9 @@ protected:
         if (event->timerId() != timerId_)
             return QObject::timerEvent(event);
         auto onTimeout = std::move(onTimeout_);
-        StopTimer();
+        stopHintTimer();
         if (onTimeout)
-            Dispatch(onTimeout);
+            controls::dispatch(onTimeout);
     }
 
 private:
@@ -64,37 +64,37 @@ private:
     std::function<void()> onTimeout_;
 };
 
-QRect ScreenRectOf(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+QRect screenRectOf(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
-bool IsInside(const QWidget* w, const QWidget* window) { return window && (w == window || window->isAncestorOf(w)); }
+bool isInside(const QWidget* w, const QWidget* window) { return window && (w == window || window->isAncestorOf(w)); }
 
 } // namespace
 
-std::unique_ptr<THintEnvironment> SystemHintEnvironment() { return std::make_unique<TSystemHintEnvironment>(); }
+std::unique_ptr<HintEnvironment> systemHintEnvironment() { return std::make_unique<SystemHintEnvironment>(); }
 
-THintController::THintController(std::unique_ptr<THintEnvironment> environment, QObject* parent)
-    : QObject(parent), environment_(environment ? std::move(environment) : SystemHintEnvironment())
+HintController::HintController(std::unique_ptr<HintEnvironment> environment, QObject* parent)
+    : QObject(parent), environment_(environment ? std::move(environment) : systemHintEnvironment())
 {
-    SetHintWindowClass<THintWindow>();
-    window_ = CreateHintWindow();
+    setHintWindowClass<HintWindow>();
+    window_ = createHintWindow();
     QCoreApplication::instance()->installEventFilter(this);
     // The loop runs empty several times a second while the program idles;
     // that is when a pointer that left all windows unseen is noticed.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Dispatch([this] { CheckPointerLeft(); }); });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { controls::dispatch([this] { checkPointerLeft(); }); });
 }
 
-THintController::~THintController()
+HintController::~HintController()
 {
-    environment_->StopTimer();
+    environment_->stopHintTimer();
 }
 
-THintController& THintController::Instance()
+HintController& HintController::instance()
 {
-    static QPointer<THintController> instance;
+    static QPointer<HintController> instance;
     Q_ASSERT(QCoreApplication::instance());
     if (!instance) {
-        instance = new THintController({}, QCoreApplication::instance());
+        instance = new HintController({}, QCoreApplication::instance());
         // The hint window must be gone before the application object tears
         // down its widget machinery; the application's children go too late.
         qAddPostRoutine([] { delete instance.data(); });
@@ -102,31 +102,31 @@ THintController& THintController::Instance()
     return *instance;
 }
 
-void THintController::SetShowHint(bool on)
+void HintController::setShowHint(bool on)
 {
     if (on == showHint_)
         return;
     if (on) {
-        window_ = CreateHintWindow();
+        window_ = createHintWindow();
     } else {
-        CancelHint();
+        cancelHint();
         window_.reset();
     }
     showHint_ = on;
 }
 
-THintState THintController::State() const
+HintState HintController::State() const
 {
     if (!hintControl_)
-        return THintState::Idle;
+        return HintState::Idle;
     if (timerUse_ == TimerUse::Show)
-        return THintState::Waiting;
+        return HintState::Waiting;
     if (window_ && window_->isVisible())
-        return THintState::Showing;
-    return THintState::Expired;
+        return HintState::Showing;
+    return HintState::Expired;
 }
 
-void THintController::CancelHint()
+void HintController::cancelHint()
 {
     // A control that was destroyed leaves a null pointer but maybe a shown
     // window or a running timer, so everything is reset unconditionally.
@@ -134,18 +134,18 @@ void THintController::CancelHint()
         window_->hide();
     hintControl_ = nullptr;
     hintActive_ = false;
-    environment_->StopTimer();
+    environment_->stopHintTimer();
     timerUse_ = TimerUse::None;
 }
 
-void THintController::SettingsChanged()
+void HintController::settingsChanged()
 {
     const bool wasOn = showHint_;
-    SetShowHint(false);
-    SetShowHint(wasOn);
+    setShowHint(false);
+    setShowHint(wasOn);
 }
 
-QWidget* THintController::HintControlOf(QWidget* w)
+QWidget* HintController::hintControlOf(QWidget* w)
 {
     for (; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
         if (w->property("ShowHint").toBool())
@@ -154,25 +154,25 @@ QWidget* THintController::HintControlOf(QWidget* w)
     return nullptr;
 }
 
-QString THintController::HintTextOf(const QWidget* control)
+QString HintController::hintTextOf(const QWidget* control)
 {
     return control->property("Hint").toString().section(QLatin1Char('|'), 0, 0);
 }
 
-bool THintController::eventFilter(QObject* watched, QEvent* event)
+bool HintController::eventFilter(QObject* watched, QEvent* event)
 {
-    Dispatch([&] { Filter(watched, *event); });
+    controls::dispatch([&] { filterEvent(watched, *event); });
     return false;
 }
 
-void THintController::Filter(QObject* watched, QEvent& event)
+void HintController::filterEvent(QObject* watched, QEvent& event)
 {
     switch (event.type()) {
     case QEvent::MouseMove:
         // The window sees each move once; its widgets may see it again on
         // the way up to their parents.
         if (watched->isWindowType())
-            MouseMoved(static_cast<QMouseEvent&>(event).globalPosition().toPoint());
+            mouseMoved(static_cast<QMouseEvent&>(event).globalPosition().toPoint());
         break;
     case QEvent::ApplicationFontChange:
     case QEvent::ThemeChange:
@@ -183,78 +183,78 @@ void THintController::Filter(QObject* watched, QEvent& event)
             QueueSettingsChange();
         break;
     default:
-        if (THintWindow::IsHintMsg(event))
-            CancelHint();
+        if (HintWindow::isHintMessage(event))
+            cancelHint();
         break;
     }
 }
 
-void THintController::MouseMoved(QPoint global)
+void HintController::mouseMoved(QPoint global)
 {
-    QWidget* control = HintControlOf(WidgetAt(global));
+    QWidget* control = hintControlOf(widgetAt(global));
     if (!control) {
-        CancelHint();
+        cancelHint();
         return;
     }
     // A hint that is up stays put while the pointer moves over its control.
     if (control == hintControl_ && hintControlRect_.contains(global))
         return;
-    const int delay = hintActive_ ? HintShortPause : HintPause;
+    const int delay = hintActive_ ? kHintShortPause : kHintPause;
     if (hintActive_ && delay == 0) {
         hintControl_ = control;
-        ActivateHintAt(global);
+        activateHintAt(global);
         return;
     }
     const bool wasActive = hintActive_;
-    CancelHint();
+    cancelHint();
     hintActive_ = wasActive;
     hintControl_ = control;
-    StartTimer(delay, TimerUse::Show);
+    startHintTimer(delay, TimerUse::Show);
 }
 
-void THintController::ActivateHintAt(QPoint pointer)
+void HintController::activateHintAt(QPoint pointer)
 {
     hintActive_ = false;
-    QWidget* under = WidgetAt(pointer);
-    if (!showHint_ || !hintControl_ || !environment_->IsApplicationActive() || HintControlOf(under) != hintControl_) {
-        CancelHint();
+    QWidget* under = widgetAt(pointer);
+    if (!showHint_ || !hintControl_ || !environment_->isApplicationActive() || hintControlOf(under) != hintControl_) {
+        cancelHint();
         return;
     }
-    const QString text = HintTextOf(hintControl_);
+    const QString text = hintTextOf(hintControl_);
     if (text.isEmpty()) {
-        CancelHint();
+        cancelHint();
         return;
     }
     hintActive_ = true;
     if (!window_ || !isInstalledClass_(*window_))
-        window_ = CreateHintWindow();
+        window_ = createHintWindow();
 
     const QScreen* screen = QGuiApplication::primaryScreen();
-    QRect rect = window_->CalcHintRect(screen ? screen->geometry().width() : 800, text);
+    QRect rect = window_->calcHintRect(screen ? screen->geometry().width() : 800, text);
     const QCursor* cursor = QGuiApplication::overrideCursor();
-    const int margin = CursorMarginOf(cursor ? *cursor : under->cursor());
+    const int margin = cursorMarginOf(cursor ? *cursor : under->cursor());
     rect.moveTopLeft(pointer + QPoint(0, margin));
 
-    hintControlRect_ = ScreenRectOf(hintControl_);
-    window_->SetColor(QToolTip::palette().color(QPalette::ToolTipBase));
-    window_->ActivateHint(rect, text);
-    StartTimer(HintHidePause, TimerUse::Hide);
+    hintControlRect_ = screenRectOf(hintControl_);
+    window_->setColor(QToolTip::palette().color(QPalette::ToolTipBase));
+    window_->activateHint(rect, text);
+    startHintTimer(kHintHidePause, TimerUse::Hide);
 }
 
-void THintController::StartTimer(int ms, TimerUse use)
+void HintController::startHintTimer(int ms, TimerUse use)
 {
-    if (!environment_->StartTimer(ms, [this, use] { TimerFired(use); })) {
-        CancelHint();
+    if (!environment_->startHintTimer(ms, [this, use] { timerFired(use); })) {
+        cancelHint();
         return;
     }
     timerUse_ = use;
 }
 
-void THintController::TimerFired(TimerUse use)
+void HintController::timerFired(TimerUse use)
 {
     timerUse_ = TimerUse::None;
     if (use == TimerUse::Show) {
-        ActivateHintAt(QCursor::pos());
+        activateHintAt(QCursor::pos());
     } else if (window_) {
         // The control and the active flag stay: the hint does not come back
         // on this control, and the next control shows its hint at once.
@@ -262,15 +262,15 @@ void THintController::TimerFired(TimerUse use)
     }
 }
 
-void THintController::CheckPointerLeft()
+void HintController::checkPointerLeft()
 {
-    if (!showHint_ || State() == THintState::Idle)
+    if (!showHint_ || State() == HintState::Idle)
         return;
-    if (!WidgetAt(QCursor::pos()))
-        CancelHint();
+    if (!widgetAt(QCursor::pos()))
+        cancelHint();
 }
 
-void THintController::QueueSettingsChange()
+void HintController::QueueSettingsChange()
 {
     // A change reaches every window and widget; one re-creation is enough.
     if (settingsChangeQueued_)
@@ -278,22 +278,22 @@ void THintController::QueueSettingsChange()
     settingsChangeQueued_ = true;
     QMetaObject::invokeMethod(this, [this] {
         settingsChangeQueued_ = false;
-        Dispatch([this] { SettingsChanged(); });
+        controls::dispatch([this] { settingsChanged(); });
     }, Qt::QueuedConnection);
 }
 
-std::unique_ptr<THintWindow> THintController::CreateHintWindow()
+std::unique_ptr<HintWindow> HintController::createHintWindow()
 {
-    std::unique_ptr<THintWindow> window(createWindow_());
-    window->SetClock([env = environment_.get()] { return env->NowMs(); });
-    window->SetColor(QToolTip::palette().color(QPalette::ToolTipBase));
+    std::unique_ptr<HintWindow> window(createWindow_());
+    window->setClock([env = environment_.get()] { return env->nowMs(); });
+    window->setColor(QToolTip::palette().color(QPalette::ToolTipBase));
     return window;
 }
 
-QWidget* THintController::WidgetAt(QPoint global) const
+QWidget* HintController::widgetAt(QPoint global) const
 {
     QWidget* w = QApplication::widgetAt(global);
-    if (!IsInside(w, window_.get()))
+    if (!isInside(w, window_.get()))
         return w;
     // The hint window lets the pointer through to whatever lies beneath it.
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -305,4 +305,4 @@ QWidget* THintController::WidgetAt(QPoint global) const
     return nullptr;
 }
 
-} // namespace ui
+} // namespace koropon::hints

@@ -15,71 +15,71 @@
 #include <type_traits>
 #include <typeinfo>
 
-namespace ui {
+namespace koropon::hints {
 
 // The clock, the one hint timer and the question whether the program is the
 // active one. The program uses the system's; tests supply one whose time
 // they move by hand.
-class THintEnvironment {
+class HintEnvironment {
 public:
-    virtual ~THintEnvironment() = default;
-    virtual qint64 NowMs() const = 0;
+    virtual ~HintEnvironment() = default;
+    virtual qint64 nowMs() const = 0;
     // Arms the single-shot hint timer, replacing a pending one. False when
     // the system gives no timer; `onTimeout` is then never called.
-    virtual bool StartTimer(int ms, std::function<void()> onTimeout) = 0;
-    virtual void StopTimer() = 0;
-    virtual bool IsApplicationActive() const = 0;
+    virtual bool startHintTimer(int ms, std::function<void()> onTimeout) = 0;
+    virtual void stopHintTimer() = 0;
+    virtual bool isApplicationActive() const = 0;
 };
 
-std::unique_ptr<THintEnvironment> SystemHintEnvironment();
+std::unique_ptr<HintEnvironment> systemHintEnvironment();
 
-enum class THintState { Idle, Waiting, Showing, Expired };
+enum class HintState { Idle, Waiting, Showing, Expired };
 
 // Controls offer a hint through two dynamic properties: "ShowHint" (bool)
 // and "Hint" (text; only the part before a "|" is shown). QWidget::toolTip
 // stays unused, or Qt would show a tooltip of its own as well.
-class THintController : public QObject {
+class HintController : public QObject {
 public:
-    static constexpr int HintPause = 500;        // first-show delay
-    static constexpr int HintShortPause = 0;     // re-show delay while a hint is active
-    static constexpr int HintHidePause = 2500;   // display time
+    static constexpr int kHintPause = 500;        // first-show delay
+    static constexpr int kHintShortPause = 0;     // re-show delay while a hint is active
+    static constexpr int kHintHidePause = 2500;   // display time
 
     // Filters every event of the application from now on. Hints start on,
-    // with a THintWindow.
-    explicit THintController(std::unique_ptr<THintEnvironment> environment = {}, QObject* parent = nullptr);
-    ~THintController() override;
+    // with a HintWindow.
+    explicit HintController(std::unique_ptr<HintEnvironment> environment = {}, QObject* parent = nullptr);
+    ~HintController() override;
 
     // The controller of the running application, owned by it.
-    static THintController& Instance();
+    static HintController& instance();
 
     // Takes effect when the hint window is next created: when hints are
     // switched on, after a settings change, or before a hint is shown by a
     // window of another class.
     template<class T>
-    void SetHintWindowClass()
+    void setHintWindowClass()
     {
-        static_assert(std::is_base_of_v<THintWindow, T>);
+        static_assert(std::is_base_of_v<HintWindow, T>);
         createWindow_ = [] { return new T; };
-        isInstalledClass_ = [](const THintWindow& w) { return typeid(w) == typeid(T); };
+        isInstalledClass_ = [](const HintWindow& w) { return typeid(w) == typeid(T); };
     }
 
     // Off destroys the hint window, on creates one of the installed class.
-    void SetShowHint(bool on);
-    bool ShowHint() const { return showHint_; }
-    THintWindow* HintWindow() const { return window_.get(); }
+    void setShowHint(bool on);
+    bool showHint() const { return showHint_; }
+    HintWindow* hintWindow() const { return window_.get(); }
 
-    THintState State() const;
-    QWidget* HintControl() const { return hintControl_; }
+    HintState State() const;
+    QWidget* hintControl() const { return hintControl_; }
 
     // Ends a shown or pending hint; does nothing when there is none.
-    void CancelHint();
+    void cancelHint();
     // Re-creates the hint window so that it reads the system font again.
-    void SettingsChanged();
+    void settingsChanged();
 
     // The first control from `w` up through its parents whose "ShowHint" is
     // on, or null.
-    static QWidget* HintControlOf(QWidget* w);
-    static QString HintTextOf(const QWidget* control);
+    static QWidget* hintControlOf(QWidget* w);
+    static QString hintTextOf(const QWidget* control);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,21 +87,21 @@ protected:
 private:
     enum class TimerUse { None, Show, Hide };
 
-    void Filter(QObject* watched, QEvent& event);
-    void MouseMoved(QPoint global);
-    void ActivateHintAt(QPoint pointer);
-    void StartTimer(int ms, TimerUse use);
-    void TimerFired(TimerUse use);
+    void filterEvent(QObject* watched, QEvent& event);
+    void mouseMoved(QPoint global);
+    void activateHintAt(QPoint pointer);
+    void startHintTimer(int ms, TimerUse use);
+    void timerFired(TimerUse use);
     void QueueSettingsChange();
-    void CheckPointerLeft();
-    std::unique_ptr<THintWindow> CreateHintWindow();
+    void checkPointerLeft();
+    std::unique_ptr<HintWindow> createHintWindow();
     // The program's widget under `global`, looking through the hint window.
-    QWidget* WidgetAt(QPoint global) const;
+    QWidget* widgetAt(QPoint global) const;
 
-    std::unique_ptr<THintEnvironment> environment_;
-    std::function<THintWindow*()> createWindow_;
-    std::function<bool(const THintWindow&)> isInstalledClass_;
-    std::unique_ptr<THintWindow> window_;
+    std::unique_ptr<HintEnvironment> environment_;
+    std::function<HintWindow*()> createWindow_;
+    std::function<bool(const HintWindow&)> isInstalledClass_;
+    std::unique_ptr<HintWindow> window_;
     bool showHint_ = true;
     QPointer<QWidget> hintControl_;
     bool hintActive_ = false;
@@ -110,6 +110,6 @@ private:
     bool settingsChangeQueued_ = false;
 };
 
-inline THintController& Hints() { return THintController::Instance(); }
+inline HintController& hintController() { return HintController::instance(); }
 
-} // namespace ui
+} // namespace koropon::hints

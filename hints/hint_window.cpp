@@ -16,37 +16,37 @@
 
 #include <cstdlib>
 
-namespace ui {
+namespace koropon::hints {
 
-int MulDiv(int a, int b, int c)
+int mulDiv(int a, int b, int c)
 {
     const qint64 product = qint64(a) * b;
     const qint64 magnitude = (std::llabs(product) * 2 + std::abs(c)) / (2 * qint64(std::abs(c)));
     return int((product < 0) != (c < 0) ? -magnitude : magnitude);
 }
 
-int FontPoints(const QFont& font, int dpi)
+int fontPoints(const QFont& font, int dpi)
 {
     if (font.pixelSize() > 0)
-        return MulDiv(font.pixelSize(), 72, dpi);
+        return mulDiv(font.pixelSize(), 72, dpi);
     return qRound(font.pointSizeF());
 }
 
-void SetFontPoints(QFont& font, int points, int dpi)
+void setFontPoints(QFont& font, int points, int dpi)
 {
     if (font.pixelSize() > 0)
-        font.setPixelSize(MulDiv(points, dpi, 72));
+        font.setPixelSize(mulDiv(points, dpi, 72));
     else
         font.setPointSize(points);
 }
 
-int ScreenDpi()
+int screenDpi()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
-QRect KeepOnDesktop(QRect r, const QRect& desktop)
+QRect keepOnDesktop(QRect r, const QRect& desktop)
 {
     if (r.bottom() > desktop.bottom())
         r.moveBottom(desktop.bottom());
@@ -59,7 +59,7 @@ QRect KeepOnDesktop(QRect r, const QRect& desktop)
     return r;
 }
 
-int CursorMarginOf(const QCursor& cursor)
+int cursorMarginOf(const QCursor& cursor)
 {
     QImage image;
     bool byAlpha = false;
@@ -72,7 +72,7 @@ int CursorMarginOf(const QCursor& cursor)
         image = cursor.bitmap().toImage();
     }
     if (image.isNull())
-        return StandardCursorMargin;
+        return kStandardCursorMargin;
     image = image.convertToFormat(QImage::Format_ARGB32);
     // A bitmap marks its visible pixels with colour 1, which reads as black.
     const auto visible = [byAlpha](QRgb p) { return byAlpha ? qAlpha(p) > 0 : qGray(p) < 128; };
@@ -92,30 +92,30 @@ namespace {
 // own tool tips that way, and the hint is offered the same.
 class HintAccessible : public QAccessibleWidget {
 public:
-    explicit HintAccessible(THintWindow* hint) : QAccessibleWidget(hint, QAccessible::ToolTip) {}
+    explicit HintAccessible(HintWindow* hint) : QAccessibleWidget(hint, QAccessible::ToolTip) {}
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return static_cast<const THintWindow*>(widget())->Caption();
+            return static_cast<const HintWindow*>(widget())->caption();
         return QAccessibleWidget::text(t);
     }
 };
 
-QAccessibleInterface* HintWindowAccessible(const QString&, QObject* object)
+QAccessibleInterface* hintWindowAccessible(const QString&, QObject* object)
 {
-    if (auto* hint = dynamic_cast<THintWindow*>(object))
+    if (auto* hint = dynamic_cast<HintWindow*>(object))
         return new HintAccessible(hint);
     return nullptr;
 }
 
 } // namespace
 
-THintWindow::THintWindow()
+HintWindow::HintWindow()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     // Factories are the process's, not the window's: installed once.
-    [[maybe_unused]] static const bool accessibleHint = (QAccessible::installFactory(HintWindowAccessible), true);
+    [[maybe_unused]] static const bool accessibleHint = (QAccessible::installFactory(hintWindowAccessible), true);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
@@ -132,7 +132,7 @@ THintWindow::THintWindow()
     };
 }
 
-void THintWindow::Paint(QPainter& canvas)
+void HintWindow::paint(QPainter& canvas)
 {
     // The text colour follows the system's at every paint.
     canvas.setPen(QToolTip::palette().color(QPalette::ToolTipText));
@@ -142,12 +142,12 @@ void THintWindow::Paint(QPainter& canvas)
     canvas.drawText(client.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption_);
 }
 
-void THintWindow::NCPaint(QPainter& canvas)
+void HintWindow::paintNonClient(QPainter& canvas)
 {
     qDrawShadePanel(&canvas, rect(), palette(), false, 1, nullptr);
 }
 
-void THintWindow::ActivateHint(QRect rect, const QString& hint)
+void HintWindow::activateHint(QRect rect, const QString& hint)
 {
     // A screen reader speaks a tool tip when told that it shows. Qt tells of
     // no tool tip window showing, so the hint does, also when one hint takes
@@ -161,7 +161,7 @@ void THintWindow::ActivateHint(QRect rect, const QString& hint)
     }
     rect.setHeight(rect.height() + 4);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        rect = KeepOnDesktop(rect, screen->virtualGeometry());
+        rect = keepOnDesktop(rect, screen->virtualGeometry());
     setGeometry(rect);
     show();
     // The input-transparent flag only reaches an xcb window once it exists;
@@ -176,19 +176,19 @@ void THintWindow::ActivateHint(QRect rect, const QString& hint)
     lastShownMs_ = clock_();
 }
 
-void THintWindow::ActivateHintData(const QRect& rect, const QString& hint, const QVariant&)
+void HintWindow::activateHintData(const QRect& rect, const QString& hint, const QVariant&)
 {
-    ActivateHint(rect, hint);
+    activateHint(rect, hint);
 }
 
-QRect THintWindow::CalcHintRect(int maxWidth, const QString& hint) const
+QRect HintWindow::calcHintRect(int maxWidth, const QString& hint) const
 {
     const QRect text = fontMetrics().boundingRect(QRect(0, 0, maxWidth, 0),
                                                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, hint);
     return QRect(0, 0, text.width() + 6, text.height() + 2);
 }
 
-bool THintWindow::IsHintMsg(const QEvent& event)
+bool HintWindow::isHintMessage(const QEvent& event)
 {
     switch (event.type()) {
     case QEvent::KeyPress:
@@ -207,7 +207,7 @@ bool THintWindow::IsHintMsg(const QEvent& event)
     }
 }
 
-void THintWindow::SetColor(const QColor& color)
+void HintWindow::setColor(const QColor& color)
 {
     if (color == color_)
         return;
@@ -215,20 +215,20 @@ void THintWindow::SetColor(const QColor& color)
     update();
 }
 
-void THintWindow::paintEvent(QPaintEvent*)
+void HintWindow::paintEvent(QPaintEvent*)
 {
     QPainter canvas(this);
     canvas.fillRect(rect(), color_);
-    NCPaint(canvas);
-    Paint(canvas);
+    paintNonClient(canvas);
+    paint(canvas);
 }
 
-TMyHintWindow::TMyHintWindow()
+EnlargedHintWindow::EnlargedHintWindow()
 {
-    const int dpi = ScreenDpi();
+    const int dpi = screenDpi();
     QFont enlarged = font();
-    SetFontPoints(enlarged, FontPoints(enlarged, dpi) + 5, dpi);
+    setFontPoints(enlarged, fontPoints(enlarged, dpi) + 5, dpi);
     setFont(enlarged);
 }
 
-} // namespace ui
+} // namespace koropon::hints

@@ -10,12 +10,12 @@ file(WRITE "${OUTPUT}"
 "// Generated from logo.jpg by embed_bytes.cmake; do not edit.
 #include <cstddef>
 
-namespace resources::detail {
+namespace koropon::resources::detail {
 extern const unsigned char kLogoJpeg[${size}];
 extern const std::size_t kLogoJpegSize;
 const unsigned char kLogoJpeg[${size}] = {
     ${bytes}
 };
 const std::size_t kLogoJpegSize = ${size};
-} // namespace resources::detail
+} // namespace koropon::resources::detail
 ")

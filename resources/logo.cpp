@@ -2,14 +2,18 @@
 
 #include <cstddef>
 
-namespace resources::detail {
+namespace koropon::resources {
+
+namespace detail {
 extern const unsigned char kLogoJpeg[];
 extern const std::size_t kLogoJpegSize;
-} // namespace resources::detail
+} // namespace detail
 
-QByteArray LogoJpeg()
+QByteArray logoJpeg()
 {
-    using namespace resources::detail;
+    using namespace detail;
     return QByteArray::fromRawData(reinterpret_cast<const char*>(kLogoJpeg),
                                    static_cast<qsizetype>(kLogoJpegSize));
 }
+
+} // namespace koropon::resources

@@ -4,6 +4,10 @@
 
 #include <QByteArray>
 
+namespace koropon::resources {
+
 // The compressed JPEG bytes. The array refers to static storage, so copies
 // are cheap and it stays valid for the life of the program.
-QByteArray LogoJpeg();
+QByteArray logoJpeg();
+
+} // namespace koropon::resources

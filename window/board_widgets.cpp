@@ -1,8 +1,8 @@
 #include "window/board_widgets.h"
 
-#include "controls/error_box.h"
 #include "controls/classic_style.h"
 #include "controls/color_qt.h"
+#include "controls/error_box.h"
 #include "drill/errors.h"
 
 #include <QFocusEvent>
@@ -12,10 +12,10 @@
 #include <QStringBuilder>
 #include <QStyledItemDelegate>
 
-namespace ui {
+namespace koropon::window {
 namespace {
 
-QColor Resolve(drill::TColor c, const QWidget* w) { return ToQColor(c, w->palette()); }
+QColor resolve(controls::Color c, const QWidget* w) { return controls::toQColor(c, w->palette()); }
 
 // Every history line gets the same height, whatever the font's line spacing.
 class FixedHeightDelegate : public QStyledItemDelegate {
@@ -34,9 +34,9 @@ private:
 
 } // namespace
 
-TPanel::TPanel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+BoardPanel::BoardPanel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void TPanel::SetColor(drill::TColor c)
+void BoardPanel::setColor(controls::Color c)
 {
     if (c == color_)
         return;
@@ -44,11 +44,11 @@ void TPanel::SetColor(drill::TColor c)
     update();
 }
 
-void TPanel::paintEvent(QPaintEvent*)
+void BoardPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRect r = rect();
-    p.fillRect(r, Resolve(color_, this));
+    p.fillRect(r, resolve(color_, this));
     p.setPen(palette().color(QPalette::Light));
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.topLeft(), r.bottomLeft());
@@ -57,7 +57,7 @@ void TPanel::paintEvent(QPaintEvent*)
     p.drawLine(r.topRight(), r.bottomRight());
 }
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent)
+OpaqueLabel::OpaqueLabel(QWidget* parent) : QLabel(parent)
 {
     setAutoFillBackground(true);
     setMargin(0);
@@ -67,7 +67,7 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent)
     setWordWrap(false);
 }
 
-void TLabel::SetCaption(const QString& caption)
+void OpaqueLabel::setCaption(const QString& caption)
 {
     if (caption == text())
         return;
@@ -75,21 +75,21 @@ void TLabel::SetCaption(const QString& caption)
     adjustSize();
 }
 
-void TLabel::SetColors(drill::TColor background, drill::TColor textColor)
+void OpaqueLabel::setColors(controls::Color background, controls::Color textColor)
 {
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Resolve(background, this));
-    pal.setColor(QPalette::WindowText, Resolve(textColor, this));
+    pal.setColor(QPalette::Window, resolve(background, this));
+    pal.setColor(QPalette::WindowText, resolve(textColor, this));
     setPalette(pal);
 }
 
-TStaticText::TStaticText(QWidget* parent) : QWidget(parent), fontKey_(FontKey())
+HeaderTile::HeaderTile(QWidget* parent) : QWidget(parent), fontKey_(fontKey())
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TStaticText::SetCaption(const QString& caption)
+void HeaderTile::setCaption(const QString& caption)
 {
     if (caption == caption_)
         return;
@@ -97,7 +97,7 @@ void TStaticText::SetCaption(const QString& caption)
     update();
 }
 
-void TStaticText::SetColor(drill::TColor c)
+void HeaderTile::setColor(controls::Color c)
 {
     if (c == color_)
         return;
@@ -105,7 +105,7 @@ void TStaticText::SetColor(drill::TColor c)
     update();
 }
 
-void TStaticText::SetFontColor(drill::TColor c)
+void HeaderTile::setFontColor(controls::Color c)
 {
     if (c == fontColor_)
         return;
@@ -113,7 +113,7 @@ void TStaticText::SetFontColor(drill::TColor c)
     update();
 }
 
-void TStaticText::paintEvent(QPaintEvent*)
+void HeaderTile::paintEvent(QPaintEvent*)
 {
     // The highlight moves across the tiles at every Enter, and each repaint
     // filled the 72-pixel digit as an outline again (Qt caches glyphs only up
@@ -121,54 +121,54 @@ void TStaticText::paintEvent(QPaintEvent*)
     // whenever it is drawn from the same things, so the finished tile is kept
     // and copied.
     const qreal dpr = devicePixelRatioF();
-    const QString key = CacheKey(dpr);
+    const QString key = cacheKey(dpr);
     QPixmap tile;
     if (!QPixmapCache::find(key, &tile)) {
         tile = QPixmap(size() * dpr);
         tile.setDevicePixelRatio(dpr);
         QPainter p(&tile);
-        Paint(p);
+        paint(p);
         p.end();
         QPixmapCache::insert(key, tile);
     }
     QPainter(this).drawPixmap(0, 0, tile);
 }
 
-void TStaticText::changeEvent(QEvent* e)
+void HeaderTile::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange)
-        fontKey_ = FontKey();
+        fontKey_ = fontKey();
 }
 
-QString TStaticText::FontKey() const
+QString HeaderTile::fontKey() const
 {
     // QFont::key leaves out the hinting, which changes the outlines.
     return font().key() % u'/' % QString::number(int(font().hintingPreference()));
 }
 
-QString TStaticText::CacheKey(qreal dpr) const
+QString HeaderTile::cacheKey(qreal dpr) const
 {
     // Everything Paint reads: the two colours as they resolve, the font, the
     // palette's bevel colours, the size, the pixel ratio, the direction and
     // the caption. Built on every paint, so without QString::arg's passes.
     auto hex = [](quint64 v) { return QString::number(v, 16); };
-    return u"tile:" % hex(Resolve(color_, this).rgba()) % u':' % hex(Resolve(fontColor_, this).rgba()) % u':'
+    return u"tile:" % hex(resolve(color_, this).rgba()) % u':' % hex(resolve(fontColor_, this).rgba()) % u':'
            % hex(palette().cacheKey()) % u':' % hex(width()) % u'x' % hex(height()) % u':' % QString::number(dpr)
            % u':' % hex(layoutDirection()) % u':' % fontKey_ % u':' % caption_;
 }
 
-void TStaticText::Paint(QPainter& p) const
+void HeaderTile::paint(QPainter& p) const
 {
     // Filled edge to edge first: above a pixel ratio of 1 the bevel's lines
     // stay one device pixel wide and leave a ring between them and the text
     // area that nothing else paints.
-    p.fillRect(rect(), Resolve(color_, this));
-    DrawWinPanel(p, rect(), palette(), false);
+    p.fillRect(rect(), resolve(color_, this));
+    controls::drawWinPanel(p, rect(), palette(), false);
     const QRect text = rect().adjusted(2, 2, -2, -2);
     p.setClipRect(text);
     p.setFont(font());
-    p.setPen(Resolve(fontColor_, this));
+    p.setPen(resolve(fontColor_, this));
     p.setLayoutDirection(layoutDirection());
     // The line is taller than the text area: it starts at the top and its
     // bottom is cut off rather than the text being centred vertically.
@@ -176,32 +176,32 @@ void TStaticText::Paint(QPainter& p) const
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption_);
 }
 
-TButton::TButton(QWidget* parent) : QPushButton(parent)
+DrillButton::DrillButton(QWidget* parent) : QPushButton(parent)
 {
     setAutoDefault(true);
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QPushButton::clicked, this, [this] {
-        if (OnClick)
-            Dispatch([this] { OnClick(this); });
+        if (onClick)
+            controls::dispatch([this] { onClick(this); });
     });
 }
 
-void TButton::focusInEvent(QFocusEvent* e)
+void DrillButton::focusInEvent(QFocusEvent* e)
 {
     QPushButton::focusInEvent(e);
     setDefault(true);
-    if (OnEnter && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
-        Dispatch([this] { OnEnter(this); });
+    if (onEnter && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        controls::dispatch([this] { onEnter(this); });
 }
 
-void TButton::focusOutEvent(QFocusEvent* e)
+void DrillButton::focusOutEvent(QFocusEvent* e)
 {
     QPushButton::focusOutEvent(e);
     if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
         setDefault(false);
 }
 
-void TButton::keyPressEvent(QKeyEvent* e)
+void DrillButton::keyPressEvent(QKeyEvent* e)
 {
     const auto held = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     switch (e->key()) {
@@ -216,8 +216,8 @@ void TButton::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down:
-        if (OnArrow) {
-            OnArrow(this, e->key() == Qt::Key_Right || e->key() == Qt::Key_Down);
+        if (onArrow) {
+            onArrow(this, e->key() == Qt::Key_Right || e->key() == Qt::Key_Down);
             return;
         }
         break;
@@ -227,7 +227,7 @@ void TButton::keyPressEvent(QKeyEvent* e)
     QPushButton::keyPressEvent(e);
 }
 
-TListBox::TListBox(QWidget* parent, int itemHeight) : QListWidget(parent)
+HistoryListBox::HistoryListBox(QWidget* parent, int itemHeight) : QListWidget(parent)
 {
     setItemDelegate(new FixedHeightDelegate(this, itemHeight));
     setUniformItemSizes(true);
@@ -237,23 +237,23 @@ TListBox::TListBox(QWidget* parent, int itemHeight) : QListWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void TListBox::InsertAtTop(const std::string& line)
+void HistoryListBox::insertAtTop(const std::string& line)
 {
     const int before = count();
     insertItem(0, QString::fromStdString(line));
     if (count() != before + 1)
-        throw drill::EOutOfResources("行を挿入できません");
+        throw drill::OutOfResources("行を挿入できません");
 }
 
-void TListBox::SetColors(drill::TColor background, drill::TColor textColor)
+void HistoryListBox::setColors(controls::Color background, controls::Color textColor)
 {
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, Resolve(background, this));
-    pal.setColor(QPalette::Text, Resolve(textColor, this));
+    pal.setColor(QPalette::Base, resolve(background, this));
+    pal.setColor(QPalette::Text, resolve(textColor, this));
     setPalette(pal);
 }
 
-QStringList TListBox::Items() const
+QStringList HistoryListBox::lines() const
 {
     QStringList items;
     for (int i = 0; i < count(); ++i)
@@ -261,4 +261,4 @@ QStringList TListBox::Items() const
     return items;
 }
 
-} // namespace ui
+} // namespace koropon::window

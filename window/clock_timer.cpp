@@ -3,19 +3,19 @@
 #include "controls/error_box.h"
 #include "drill/errors.h"
 
-namespace ui {
+namespace koropon::window {
 
-TTimer::TTimer(QObject* parent, int intervalMs) : QObject(parent)
+ClockTimer::ClockTimer(QObject* parent, int intervalMs) : QObject(parent)
 {
     timer_.setInterval(intervalMs);
     timer_.setTimerType(Qt::CoarseTimer);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-        if (OnTimer)
-            Dispatch([this] { OnTimer(this); });
+        if (onTimer)
+            controls::dispatch([this] { onTimer(this); });
     });
 }
 
-void TTimer::SetEnabled(bool on)
+void ClockTimer::setEnabled(bool on)
 {
     if (on == timer_.isActive())
         return;
@@ -26,7 +26,7 @@ void TTimer::SetEnabled(bool on)
     timer_.start();
     // QTimer reports a refused system timer only by staying inactive.
     if (!timer_.isActive())
-        throw drill::EOutOfResources("タイマーを取得できません");
+        throw drill::OutOfResources("タイマーを取得できません");
 }
 
-} // namespace ui
+} // namespace koropon::window

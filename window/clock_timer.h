@@ -8,23 +8,23 @@
 
 #include <functional>
 
-namespace ui {
+namespace koropon::window {
 
-class TTimer : public QObject, public drill::PeriodicTrigger {
+class ClockTimer : public QObject, public drill::PeriodicTrigger {
 public:
-    explicit TTimer(QObject* parent, int intervalMs);
+    explicit ClockTimer(QObject* parent, int intervalMs);
 
-    bool Enabled() const override { return timer_.isActive(); }
-    void SetEnabled(bool on) override;
-    std::int32_t Tag() const override { return tag_; }
-    void SetTag(std::int32_t tag) override { tag_ = tag; }
-    int Interval() const { return timer_.interval(); }
+    bool enabled() const override { return timer_.isActive(); }
+    void setEnabled(bool on) override;
+    std::int32_t tag() const override { return tag_; }
+    void setTag(std::int32_t tag) override { tag_ = tag; }
+    int interval() const { return timer_.interval(); }
 
-    std::function<void(QObject* Sender)> OnTimer;
+    std::function<void(QObject* Sender)> onTimer;
 
 private:
     QTimer timer_;
     std::int32_t tag_ = 0;
 };
 
-} // namespace ui
+} // namespace koropon::window

@@ -1,18 +1,18 @@
 #include "window/drill_window.h"
 
-#include "controls/error_box.h"
 #include "controls/aligned_edit.h"
-#include "drill/clock.h"
 #include "controls/colors.h"
+#include "controls/error_box.h"
+#include "drill/clock.h"
 #include "drill/grading.h"
-#include "window/focus_request.h"
-#include "window/fonts.h"
-#include "window/window_definition.h"
-#include "window/frame_extents.h"
 #include "hints/hint_controller.h"
 #include "hints/hint_window.h"
-#include "window/logo_image.h"
 #include "resources/logo.h"
+#include "window/focus_request.h"
+#include "window/fonts.h"
+#include "window/frame_extents.h"
+#include "window/logo_image.h"
+#include "window/window_definition.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -24,46 +24,47 @@
 #include <optional>
 #include <typeinfo>
 
-namespace ui {
+namespace koropon::window {
 namespace {
 
 using namespace drill;
+using namespace controls;
 
 // Grading's marks as the cell shows them: a filled cell turns aqua, and an
 // empty or wrong one gets red text; a right one keeps its text colour.
 class EditCell : public AnswerCell {
 public:
-    explicit EditCell(TAlignedEdit* edit) : edit_(edit) {}
-    std::string Text() const override { return edit_->text().toStdString(); }
-    void AddMark(Mark mark) override
+    explicit EditCell(AlignedEdit* edit) : edit_(edit) {}
+    std::string text() const override { return edit_->text().toStdString(); }
+    void addMark(Mark mark) override
     {
         switch (mark) {
-        case Mark::Filled: edit_->SetColor(clAqua); break;
+        case Mark::Filled: edit_->setColor(kAqua); break;
         case Mark::Empty:
-        case Mark::Wrong: edit_->SetFontColor(clRed); break;
+        case Mark::Wrong: edit_->setFontColor(kRed); break;
         case Mark::Right: break;
         }
     }
 
 private:
-    TAlignedEdit* edit_;
+    AlignedEdit* edit_;
 };
 
 class LabelDisplay : public ClockDisplay {
 public:
-    explicit LabelDisplay(TLabel* label) : label_(label) {}
-    void SetCaption(const std::string& text) override { label_->SetCaption(QString::fromStdString(text)); }
+    explicit LabelDisplay(OpaqueLabel* label) : label_(label) {}
+    void setCaption(const std::string& text) override { label_->setCaption(QString::fromStdString(text)); }
 
 private:
-    TLabel* label_;
+    OpaqueLabel* label_;
 };
 
-bool IsTabStop(const QWidget* w) { return w->focusPolicy() & Qt::TabFocus; }
+bool isTabStop(const QWidget* w) { return w->focusPolicy() & Qt::TabFocus; }
 
 // One step at a time from `from` (or from the end the direction starts at,
 // when `from` is not in the list) until `accept` takes an entry; the start is
 // tried last, so an only candidate keeps the focus.
-QWidget* Walk(const std::vector<QWidget*>& list, QWidget* from, bool forward,
+QWidget* walk(const std::vector<QWidget*>& list, QWidget* from, bool forward,
               const std::function<bool(QWidget*)>& accept)
 {
     const int n = static_cast<int>(list.size());
@@ -81,92 +82,92 @@ QWidget* Walk(const std::vector<QWidget*>& list, QWidget* from, bool forward,
 
 // A plain top-level QWidget is offered to screen readers as a "filler" with
 // the title as its name; the window is a window ("frame" on the bus).
-QAccessibleInterface* FormAccessible(const QString&, QObject* object)
+QAccessibleInterface* formAccessible(const QString&, QObject* object)
 {
-    if (auto* form = dynamic_cast<TForm1*>(object))
+    if (auto* form = dynamic_cast<DrillWindow*>(object))
         return new QAccessibleWidget(form, QAccessible::Window);
     return nullptr;
 }
 
 } // namespace
 
-TForm1::TForm1(Counters counters)
+DrillWindow::DrillWindow(Counters counters)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       counters_(std::move(counters)), random_(counters_.performanceCounter, counters_.tickCount)
 {
     // Factories are the process's, not the window's: installed once.
-    [[maybe_unused]] static const bool accessibleWindow = (QAccessible::installFactory(FormAccessible), true);
+    [[maybe_unused]] static const bool accessibleWindow = (QAccessible::installFactory(formAccessible), true);
     setObjectName("Form1");
-    setWindowTitle(FormCaption);
-    setFont(MakeFont(Face::PGothic, 12));
+    setWindowTitle(kWindowCaption);
+    setFont(makeFont(Face::PGothic, 12));
     setAttribute(Qt::WA_QuitOnClose);
-    CreateControls();
-    WireHandlers();
-    UpdateAccessibleNames();
+    createControls();
+    wireHandlers();
+    updateAccessibleNames();
     qApp->installEventFilter(new PendingFocusFlusher(this));
-    Dispatch([this] { FormCreate(this); });
+    controls::dispatch([this] { FormCreate(this); });
 }
 
-TForm1::~TForm1() = default;
+DrillWindow::~DrillWindow() = default;
 
-void TForm1::CreateControls()
+void DrillWindow::createControls()
 {
-    Panel2 = new TPanel(this);
+    Panel2 = new BoardPanel(this);
     Panel2->setObjectName("Panel2");
-    Panel2->SetColor(clMoneyGreen);
-    Panel2->setGeometry(0, 0, ClientWidth, ClientHeight);
+    Panel2->setColor(kMoneyGreen);
+    Panel2->setGeometry(0, 0, kClientWidth, kClientHeight);
 
-    for (const ControlDef& def : FormDefinition()) {
+    for (const ControlDef& def : formDefinition()) {
         QWidget* w = nullptr;
         switch (def.kind) {
         case ControlKind::Hidden:
             continue; // the drill data lives in ListBox1, ListBox2 and StringGrid1 above
         case ControlKind::Label: {
-            auto* label = new TLabel(Panel2);
-            label->SetColors(def.color, def.fontColor);
+            auto* label = new OpaqueLabel(Panel2);
+            label->setColors(def.color, def.fontColor);
             w = label;
             break;
         }
         case ControlKind::Image: {
-            auto* image = new TImage(Panel2);
-            image->LoadPicture(LogoJpeg());
+            auto* image = new LogoImage(Panel2);
+            image->loadPicture(resources::logoJpeg());
             w = image;
             break;
         }
         case ControlKind::Button: {
-            auto* button = new TButton(Panel2);
+            auto* button = new DrillButton(Panel2);
             button->setText(QString::fromUtf8(def.text));
             w = button;
             break;
         }
         case ControlKind::ListBox: {
-            auto* list = new TListBox(Panel2, ListBox3ItemHeight);
-            list->SetColors(def.color, def.fontColor);
+            auto* list = new HistoryListBox(Panel2, kHistoryItemHeight);
+            list->setColors(def.color, def.fontColor);
             w = list;
             break;
         }
         case ControlKind::StaticText: {
-            auto* tile = new TStaticText(Panel2);
-            tile->SetColor(def.color);
-            tile->SetFontColor(def.fontColor);
-            tile->SetCaption(QString::fromUtf8(def.text));
+            auto* tile = new HeaderTile(Panel2);
+            tile->setColor(def.color);
+            tile->setFontColor(def.fontColor);
+            tile->setCaption(QString::fromUtf8(def.text));
             staticTexts_[QString(def.name).mid(10).toInt()] = tile;
             w = tile;
             break;
         }
         case ControlKind::AlignedEdit: {
-            auto* edit = new TAlignedEdit(Panel2);
-            edit->SetAlignment(taCenter);
-            edit->SetMaxLength(2);
-            edit->SetColor(def.color);
-            edit->SetFontColor(def.fontColor);
+            auto* edit = new AlignedEdit(Panel2);
+            edit->setTextAlignment(TextAlignment::Center);
+            edit->setMaxChars(2);
+            edit->setColor(def.color);
+            edit->setFontColor(def.fontColor);
             edits_.push_back(edit);
             w = edit;
             break;
         }
         }
         w->setObjectName(def.name);
-        w->setFont(MakeFont(def.face, def.fontPx, def.bold));
+        w->setFont(makeFont(def.face, def.fontPx, def.bold));
         w->setGeometry(def.left, def.top, def.width, def.height);
         if (def.hint) {
             w->setProperty("Hint", QString::fromUtf8(def.hint));
@@ -174,132 +175,132 @@ void TForm1::CreateControls()
         }
         if (def.tab >= 0)
             tabOrder_[def.tab] = w;
-        if (auto* label = dynamic_cast<TLabel*>(w))
-            label->SetCaption(QString::fromUtf8(def.text));
+        if (auto* label = dynamic_cast<OpaqueLabel*>(w))
+            label->setCaption(QString::fromUtf8(def.text));
     }
 
-    Label1 = Panel2->findChild<TLabel*>("Label1");
-    Label2 = Panel2->findChild<TLabel*>("Label2");
-    Label3 = Panel2->findChild<TLabel*>("Label3");
-    Label4 = Panel2->findChild<TLabel*>("Label4");
-    Label5 = Panel2->findChild<TLabel*>("Label5");
-    Image1 = Panel2->findChild<TImage*>("Image1");
-    Button1 = Panel2->findChild<TButton*>("Button1");
-    Button2 = Panel2->findChild<TButton*>("Button2");
-    Button3 = Panel2->findChild<TButton*>("Button3");
-    ListBox3 = Panel2->findChild<TListBox*>("ListBox3");
-    Timer1 = new TTimer(this, ClockPeriodMs);
+    Label1 = Panel2->findChild<OpaqueLabel*>("Label1");
+    Label2 = Panel2->findChild<OpaqueLabel*>("Label2");
+    Label3 = Panel2->findChild<OpaqueLabel*>("Label3");
+    Label4 = Panel2->findChild<OpaqueLabel*>("Label4");
+    Label5 = Panel2->findChild<OpaqueLabel*>("Label5");
+    Image1 = Panel2->findChild<LogoImage*>("Image1");
+    Button1 = Panel2->findChild<DrillButton*>("Button1");
+    Button2 = Panel2->findChild<DrillButton*>("Button2");
+    Button3 = Panel2->findChild<DrillButton*>("Button3");
+    ListBox3 = Panel2->findChild<HistoryListBox*>("ListBox3");
+    Timer1 = new ClockTimer(this, kClockPeriodMs);
     Timer1->setObjectName("Timer1");
 }
 
-void TForm1::WireHandlers()
+void DrillWindow::wireHandlers()
 {
-    Button2->OnClick = [this](QObject* s) { Button2Click(s); };
-    Button3->OnClick = [this](QObject* s) { Button3Click(s); };
-    Button3->OnEnter = [this](QObject* s) { Button3Enter(s); };
-    Button1->OnClick = [this](QObject* s) { Button1Click(s); };
-    for (TButton* b : {Button1, Button2, Button3})
-        b->OnArrow = [this](QWidget* from, bool forward) { ArrowWalk(from, forward); };
-    for (TAlignedEdit* edit : edits_) {
-        edit->OnEnter = [this](QObject* s) { Dispatch([&] { Edit99Enter(s); }); };
-        edit->OnExit = [this](QObject* s) { Dispatch([&] { Edit99Exit(s); }); };
-        edit->OnKeyPress = [this](QObject* s, char32_t& key) { Dispatch([&] { Edit1KeyPress(s, key); }); };
+    Button2->onClick = [this](QObject* s) { Button2Click(s); };
+    Button3->onClick = [this](QObject* s) { Button3Click(s); };
+    Button3->onEnter = [this](QObject* s) { Button3Enter(s); };
+    Button1->onClick = [this](QObject* s) { Button1Click(s); };
+    for (DrillButton* b : {Button1, Button2, Button3})
+        b->onArrow = [this](QWidget* from, bool forward) { arrowWalk(from, forward); };
+    for (AlignedEdit* edit : edits_) {
+        edit->onEnter = [this](QObject* s) { controls::dispatch([&] { Edit99Enter(s); }); };
+        edit->onExit = [this](QObject* s) { controls::dispatch([&] { Edit99Exit(s); }); };
+        edit->onKeyPress = [this](QObject* s, char32_t& key) { controls::dispatch([&] { Edit1KeyPress(s, key); }); };
     }
-    Timer1->OnTimer = [this](QObject* s) { Timer1Timer(s); };
+    Timer1->onTimer = [this](QObject* s) { Timer1Timer(s); };
 }
 
-TAlignedEdit* TForm1::Edit(int k) const { return edits_.at(k - 1); }
+AlignedEdit* DrillWindow::Edit(int k) const { return edits_.at(k - 1); }
 
-TStaticText* TForm1::StaticText(int i) const { return staticTexts_.at(i); }
+HeaderTile* DrillWindow::StaticText(int i) const { return staticTexts_.at(i); }
 
-void TForm1::FormCreate(QObject*)
+void DrillWindow::FormCreate(QObject*)
 {
-    setFixedSize(ClientWidth, ClientHeight);
-    Hints().SetHintWindowClass<TMyHintWindow>();
-    Hints().SetShowHint(false);
-    Hints().SetShowHint(true);
+    setFixedSize(kClientWidth, kClientHeight);
+    hints::hintController().setHintWindowClass<hints::EnlargedHintWindow>();
+    hints::hintController().setShowHint(false);
+    hints::hintController().setShowHint(true);
 }
 
-void TForm1::Button2Click(QObject*)
+void DrillWindow::Button2Click(QObject*)
 {
     for (QObject* child : Panel2->children()) {
-        if (auto* edit = dynamic_cast<TAlignedEdit*>(child)) {
-            edit->SetColor(clInfoBk);
-            edit->SetFontColor(clTeal);
+        if (auto* edit = dynamic_cast<AlignedEdit*>(child)) {
+            edit->setColor(kInfoBk);
+            edit->setFontColor(kTeal);
             edit->setText(QString());
         }
     }
-    GenerateDrill(random_, ListBox1, ListBox2, StringGrid1);
+    generateDrill(random_, ListBox1, ListBox2, StringGrid1);
     for (int c = 1; c <= 5; ++c)
-        StaticText(c + 1)->SetCaption(QString::fromStdString(StringGrid1.Cells(c, 0)));
+        StaticText(c + 1)->setCaption(QString::fromStdString(StringGrid1.cells(c, 0)));
     for (int r = 1; r <= 5; ++r)
-        StaticText(r + 11)->SetCaption(QString::fromStdString(StringGrid1.Cells(0, r)));
-    UpdateAccessibleNames();
+        StaticText(r + 11)->setCaption(QString::fromStdString(StringGrid1.cells(0, r)));
+    updateAccessibleNames();
     Edit(1)->setFocus(Qt::OtherFocusReason);
     LabelDisplay display(Label1);
-    StartClock(*Timer1, display, counters_.tickCount);
+    startClock(*Timer1, display, counters_.tickCount);
 }
 
-void TForm1::Button3Enter(QObject*) { StopClock(*Timer1); }
+void DrillWindow::Button3Enter(QObject*) { stopClock(*Timer1); }
 
-void TForm1::Button3Click(QObject*)
+void DrillWindow::Button3Click(QObject*)
 {
     std::vector<EditCell> adapters(edits_.begin(), edits_.end());
-    AnswerCell* cells[AnswerCellCount];
-    for (int k = 0; k < AnswerCellCount; ++k)
+    AnswerCell* cells[kAnswerCellCount];
+    for (int k = 0; k < kAnswerCellCount; ++k)
         cells[k] = &adapters[k];
-    Grade(cells, StringGrid1, Label1->Caption().toStdString(), *ListBox3);
+    grade(cells, StringGrid1, Label1->caption().toStdString(), *ListBox3);
     Button2->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::Button1Click(QObject*) { close(); }
+void DrillWindow::Button1Click(QObject*) { close(); }
 
-void TForm1::Timer1Timer(QObject*)
+void DrillWindow::Timer1Timer(QObject*)
 {
     LabelDisplay display(Label1);
-    UpdateClock(*Timer1, display, counters_.tickCount);
+    updateClock(*Timer1, display, counters_.tickCount);
 }
 
-void TForm1::Edit1KeyPress(QObject*, char32_t& Key)
+void DrillWindow::Edit1KeyPress(QObject*, char32_t& Key)
 {
     if (Key == 13) {
-        PostNextControl(this, true);
+        postNextControl(this, true);
         Key = 0;
     } else if (!((Key >= u'0' && Key <= u'9') || Key == 8)) {
         Key = 0;
     }
 }
 
-void TForm1::Edit99Enter(QObject* Sender)
+void DrillWindow::Edit99Enter(QObject* Sender)
 {
-    auto* cell = static_cast<TAlignedEdit*>(Sender);
-    cell->SetColor(clLime);
-    SetHeaderColors(cell, clLime);
+    auto* cell = static_cast<AlignedEdit*>(Sender);
+    cell->setColor(kLime);
+    setHeaderColors(cell, kLime);
 }
 
-void TForm1::Edit99Exit(QObject* Sender)
+void DrillWindow::Edit99Exit(QObject* Sender)
 {
-    auto* cell = static_cast<TAlignedEdit*>(Sender);
-    cell->SetColor(clInfoBk);
-    SetHeaderColors(cell, clBtnFace);
+    auto* cell = static_cast<AlignedEdit*>(Sender);
+    cell->setColor(kInfoBk);
+    setHeaderColors(cell, kBtnFace);
 }
 
 // A header belongs to a cell by position alone: same left (its column) or
 // same top (its row).
-void TForm1::SetHeaderColors(const QWidget* cell, TColor color)
+void DrillWindow::setHeaderColors(const QWidget* cell, Color color)
 {
     for (QObject* child : Panel2->children()) {
         // Runs twice at every Enter over every child: the exact type is
         // compared, which costs a fraction of a dynamic_cast.
-        if (typeid(*child) != typeid(TStaticText))
+        if (typeid(*child) != typeid(HeaderTile))
             continue;
-        auto* tile = static_cast<TStaticText*>(child);
+        auto* tile = static_cast<HeaderTile*>(child);
         if (tile->x() == cell->x() || tile->y() == cell->y())
-            tile->SetColor(color);
+            tile->setColor(color);
     }
 }
 
-std::vector<QWidget*> TForm1::TabOrderList() const
+std::vector<QWidget*> DrillWindow::tabOrderList() const
 {
     std::vector<QWidget*> list{Panel2};
     for (const auto& [tab, w] : tabOrder_)
@@ -307,10 +308,10 @@ std::vector<QWidget*> TForm1::TabOrderList() const
     return list;
 }
 
-bool TForm1::SelectNext(bool forward)
+bool DrillWindow::selectNext(bool forward)
 {
-    QWidget* next = Walk(TabOrderList(), focusWidget(), forward, [this](QWidget* w) {
-        return w->isVisibleTo(this) && w->isEnabledTo(this) && IsTabStop(w);
+    QWidget* next = walk(tabOrderList(), focusWidget(), forward, [this](QWidget* w) {
+        return w->isVisibleTo(this) && w->isEnabledTo(this) && isTabStop(w);
     });
     if (!next)
         return false;
@@ -318,11 +319,11 @@ bool TForm1::SelectNext(bool forward)
     return true;
 }
 
-void TForm1::ArrowWalk(QWidget* from, bool forward)
+void DrillWindow::arrowWalk(QWidget* from, bool forward)
 {
-    std::vector<QWidget*> children = TabOrderList();
+    std::vector<QWidget*> children = tabOrderList();
     children.erase(children.begin()); // Panel2 itself
-    QWidget* next = Walk(children, from, forward,
+    QWidget* next = walk(children, from, forward,
                          [this](QWidget* w) { return w->isVisibleTo(this) && w->isEnabledTo(this); });
     if (next)
         next->setFocus(Qt::OtherFocusReason);
@@ -332,36 +333,36 @@ void TForm1::ArrowWalk(QWidget* from, bool forward)
 // answer cell is named by the sum it asks for, read from the header tiles
 // above it and left of it, in the words the child hears ("3 たす 2"). Until
 // the first drill the headers are empty and a cell is only "こたえ" (answer).
-void TForm1::UpdateAccessibleNames()
+void DrillWindow::updateAccessibleNames()
 {
     for (const auto& [i, tile] : staticTexts_)
-        tile->setAccessibleName(i == 1 ? QStringLiteral("たす") : tile->Caption());
-    for (int k = 1; k <= AnswerCellCount; ++k) {
-        const QString column = StaticText((k - 1) % 5 + 2)->Caption();
-        const QString row = StaticText((k - 1) / 5 + 12)->Caption();
+        tile->setAccessibleName(i == 1 ? QStringLiteral("たす") : tile->caption());
+    for (int k = 1; k <= kAnswerCellCount; ++k) {
+        const QString column = StaticText((k - 1) % 5 + 2)->caption();
+        const QString row = StaticText((k - 1) / 5 + 12)->caption();
         Edit(k)->setAccessibleName(column.isEmpty() || row.isEmpty()
                                        ? QStringLiteral("こたえ")
                                        : column + QStringLiteral(" たす ") + row);
     }
 }
 
-bool TForm1::event(QEvent* e)
+bool DrillWindow::event(QEvent* e)
 {
-    if (e->type() == NextControlEvent::EventType()) {
-        const bool forward = static_cast<NextControlEvent*>(e)->Forward();
-        Dispatch([&] { SelectNext(forward); });
+    if (e->type() == NextControlEvent::eventType()) {
+        const bool forward = static_cast<NextControlEvent*>(e)->forward();
+        controls::dispatch([&] { selectNext(forward); });
         return true;
     }
     return QWidget::event(e);
 }
 
-bool TForm1::focusNextPrevChild(bool next)
+bool DrillWindow::focusNextPrevChild(bool next)
 {
-    SelectNext(next);
+    selectNext(next);
     return true;
 }
 
-void TForm1::showEvent(QShowEvent* e)
+void DrillWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (centred_)
@@ -372,7 +373,7 @@ void TForm1::showEvent(QShowEvent* e)
     // this event, so the frame is asked for beforehand: placed by what the
     // toolkit knows now, the frame would be missing from the sum.
     const QRect desktop = screen() ? screen()->virtualGeometry() : QRect();
-    std::optional<QMargins> frame = FrameExtentsBeforeMapping(*this);
+    std::optional<QMargins> frame = frameExtentsBeforeMapping(*this);
     if (!frame) {
         // Whatever the toolkit knows of the frame: nothing on a first showing.
         const QRect inner = geometry(), outer = frameGeometry();
@@ -385,10 +386,10 @@ void TForm1::showEvent(QShowEvent* e)
     setGeometry(QRect(outerTopLeft + QPoint(frame->left(), frame->top()), size()));
 }
 
-void TForm1::resizeEvent(QResizeEvent* e)
+void DrillWindow::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     Panel2->setGeometry(rect());
 }
 
-} // namespace ui
+} // namespace koropon::window

@@ -13,46 +13,49 @@
 #include <map>
 #include <vector>
 
-class TAlignedEdit;
-class TImage;
+namespace koropon::controls {
+class AlignedEdit;
+}
 
-namespace ui {
+namespace koropon::window {
 
-class TForm1 : public QWidget {
+class LogoImage;
+
+class DrillWindow : public QWidget {
 public:
     struct Counters {
         drill::TickCounter tickCount;
         drill::PerformanceCounter performanceCounter;
     };
-    static Counters PlatformCounters()
+    static Counters platformCounters()
     {
-        return {drill::PlatformTickCount(), drill::PlatformPerformanceCounter()};
+        return {drill::platformTickCount(), drill::platformPerformanceCounter()};
     }
 
-    explicit TForm1(Counters counters = PlatformCounters());
-    ~TForm1() override;
+    explicit DrillWindow(Counters counters = platformCounters());
+    ~DrillWindow() override;
 
     // Controls, under the names the window definition gives them.
-    TPanel* Panel2 = nullptr;
-    TLabel* Label1 = nullptr;
-    TLabel* Label2 = nullptr;
-    TLabel* Label3 = nullptr;
-    TLabel* Label4 = nullptr;
-    TLabel* Label5 = nullptr;
-    TImage* Image1 = nullptr;
-    TButton* Button1 = nullptr;
-    TButton* Button2 = nullptr;
-    TButton* Button3 = nullptr;
-    TListBox* ListBox3 = nullptr;
-    TTimer* Timer1 = nullptr;
-    TAlignedEdit* Edit(int k) const;          // Edit1..Edit25
-    TStaticText* StaticText(int i) const;     // StaticText1..6, 12..16
+    BoardPanel* Panel2 = nullptr;
+    OpaqueLabel* Label1 = nullptr;
+    OpaqueLabel* Label2 = nullptr;
+    OpaqueLabel* Label3 = nullptr;
+    OpaqueLabel* Label4 = nullptr;
+    OpaqueLabel* Label5 = nullptr;
+    LogoImage* Image1 = nullptr;
+    DrillButton* Button1 = nullptr;
+    DrillButton* Button2 = nullptr;
+    DrillButton* Button3 = nullptr;
+    HistoryListBox* ListBox3 = nullptr;
+    ClockTimer* Timer1 = nullptr;
+    controls::AlignedEdit* Edit(int k) const;          // Edit1..Edit25
+    HeaderTile* StaticText(int i) const;     // StaticText1..6, 12..16
 
     // The drill: column headers, row headers and the answer table.
     drill::HeaderList ListBox1;
     drill::HeaderList ListBox2;
     drill::AnswerTable StringGrid1;
-    drill::RandomSource& Random() { return random_; }
+    drill::RandomSource& randomSource() { return random_; }
 
     // Handlers.
     void FormCreate(QObject* Sender);
@@ -66,9 +69,9 @@ public:
     void Timer1Timer(QObject* Sender);
 
     // Panel2 and its windowed children in tab order.
-    std::vector<QWidget*> TabOrderList() const;
+    std::vector<QWidget*> tabOrderList() const;
     // Moves the focus by the window's focus walk; false if nothing took it.
-    bool SelectNext(bool forward);
+    bool selectNext(bool forward);
 
 protected:
     bool event(QEvent* e) override;
@@ -77,19 +80,19 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void CreateControls();
-    void WireHandlers();
-    void SetHeaderColors(const QWidget* cell, drill::TColor color);
-    void ArrowWalk(QWidget* from, bool forward);
+    void createControls();
+    void wireHandlers();
+    void setHeaderColors(const QWidget* cell, controls::Color color);
+    void arrowWalk(QWidget* from, bool forward);
     // What a screen reader says for each tile; run whenever the headers change.
-    void UpdateAccessibleNames();
+    void updateAccessibleNames();
 
     Counters counters_;
     drill::RandomSource random_;
     std::map<int, QWidget*> tabOrder_;  // tab place -> control
-    std::vector<TAlignedEdit*> edits_;
-    std::map<int, TStaticText*> staticTexts_;
+    std::vector<controls::AlignedEdit*> edits_;
+    std::map<int, HeaderTile*> staticTexts_;
     bool centred_ = false;
 };
 
-} // namespace ui
+} // namespace koropon::window

@@ -3,15 +3,15 @@
 #include <QCoreApplication>
 #include <QWindow>
 
-namespace ui {
+namespace koropon::window {
 
-QEvent::Type NextControlEvent::EventType()
+QEvent::Type NextControlEvent::eventType()
 {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
 }
 
-void PostNextControl(QObject* window, bool forward)
+void postNextControl(QObject* window, bool forward)
 {
     QCoreApplication::postEvent(window, new NextControlEvent(forward));
 }
@@ -23,8 +23,8 @@ bool PendingFocusFlusher::eventFilter(QObject* watched, QEvent* event)
     const auto type = event->type();
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) &&
         watched->isWindowType())
-        QCoreApplication::sendPostedEvents(window_, NextControlEvent::EventType());
+        QCoreApplication::sendPostedEvents(window_, NextControlEvent::eventType());
     return false;
 }
 
-} // namespace ui
+} // namespace koropon::window

@@ -7,13 +7,13 @@
 #include <QEvent>
 #include <QObject>
 
-namespace ui {
+namespace koropon::window {
 
 class NextControlEvent : public QEvent {
 public:
-    explicit NextControlEvent(bool forward) : QEvent(EventType()), forward_(forward) {}
-    bool Forward() const { return forward_; }
-    static QEvent::Type EventType();
+    explicit NextControlEvent(bool forward) : QEvent(eventType()), forward_(forward) {}
+    bool forward() const { return forward_; }
+    static QEvent::Type eventType();
 
 private:
     bool forward_;
@@ -21,7 +21,7 @@ private:
 
 // Posts a request to `window` to move its focus to the next (or previous)
 // control in tab order.
-void PostNextControl(QObject* window, bool forward);
+void postNextControl(QObject* window, bool forward);
 
 // Installed on the application: before a key event reaches a top-level
 // window (which then picks the focused widget as its receiver), serves the
@@ -36,4 +36,4 @@ private:
     QObject* window_;
 };
 
-} // namespace ui
+} // namespace koropon::window

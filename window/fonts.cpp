@@ -3,15 +3,15 @@
 #include <QApplication>
 #include <QFontInfo>
 
-namespace ui {
+namespace koropon::window {
 
 namespace {
 
-const char* StandIn(Face face) { return face == Face::Gothic ? "IPAGothic" : "IPAPGothic"; }
+const char* standIn(Face face) { return face == Face::Gothic ? "IPAGothic" : "IPAPGothic"; }
 
 } // namespace
 
-void PinApplicationFont()
+void pinApplicationFont()
 {
     // Qt lays out every new line edit once in the application font before it
     // takes its own. That font's family is a generic name, which fontconfig
@@ -22,13 +22,13 @@ void PinApplicationFont()
     QApplication::setFont(font);
 }
 
-QFont MakeFont(Face face, int px, bool bold)
+QFont makeFont(Face face, int px, bool bold)
 {
     // Asked for by its stand-in, not by the face's own name: fontconfig has
     // no alias for those, and a face that is not installed sends every font
     // made from it through a failed lookup before Qt tries a substitute,
     // which cost about a quarter of the start-up's CPU time.
-    QFont font(StandIn(face));
+    QFont font(standIn(face));
     font.setPixelSize(px);
     font.setBold(bold);
     // The fixed-pitch face lines up the history columns only if Qt does not
@@ -48,4 +48,4 @@ QFont MakeFont(Face face, int px, bool bold)
     return font;
 }
 
-} // namespace ui
+} // namespace koropon::window

@@ -6,13 +6,13 @@
 
 #include <QFont>
 
-namespace ui {
+namespace koropon::window {
 
 // Names the application font by the installed family it resolves to. Call
 // once the application exists and before the first window is built.
-void PinApplicationFont();
+void pinApplicationFont();
 
 // A font of the given face with a character height of `px` pixels.
-QFont MakeFont(Face face, int px, bool bold = false);
+QFont makeFont(Face face, int px, bool bold = false);
 
-} // namespace ui
+} // namespace koropon::window

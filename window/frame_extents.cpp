@@ -12,13 +12,13 @@
 #include <memory>
 #include <thread>
 
-namespace ui {
+namespace koropon::window {
 namespace {
 
 // How long a window manager that says it answers the request is given to
 // answer. Openbox takes well under a millisecond; past this the window
 // rather shows a little off centre than late.
-constexpr auto AnswerLimit = std::chrono::milliseconds(200);
+constexpr auto kAnswerLimit = std::chrono::milliseconds(200);
 
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
@@ -26,7 +26,7 @@ struct FreeReply {
 template <class T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
     const Reply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
@@ -34,7 +34,7 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 }
 
 // The 32-bit values of a property, or an empty reply when it is not set.
-Reply<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
                                          xcb_atom_t type, uint32_t maxValues)
 {
     Reply<xcb_get_property_reply_t> reply(
@@ -52,21 +52,21 @@ const uint32_t* Values(const Reply<xcb_get_property_reply_t>& reply)
 // The window of the running EWMH window manager, or none: the root names a
 // check window, and that window names itself (so a stale name left behind
 // by a window manager that has ended does not count).
-xcb_window_t WindowManagerCheck(xcb_connection_t* c, xcb_window_t root, xcb_atom_t check)
+xcb_window_t windowManagerCheck(xcb_connection_t* c, xcb_window_t root, xcb_atom_t check)
 {
-    const auto fromRoot = Property(c, root, check, XCB_ATOM_WINDOW, 1);
+    const auto fromRoot = property(c, root, check, XCB_ATOM_WINDOW, 1);
     if (!fromRoot || fromRoot->value_len != 1)
         return XCB_WINDOW_NONE;
     const xcb_window_t window = Values(fromRoot)[0];
-    const auto fromItself = Property(c, window, check, XCB_ATOM_WINDOW, 1);
+    const auto fromItself = property(c, window, check, XCB_ATOM_WINDOW, 1);
     if (!fromItself || fromItself->value_len != 1 || Values(fromItself)[0] != window)
         return XCB_WINDOW_NONE;
     return window;
 }
 
-bool Supports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t supported, xcb_atom_t feature)
+bool supports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t supported, xcb_atom_t feature)
 {
-    const auto list = Property(c, root, supported, XCB_ATOM_ATOM, 4096);
+    const auto list = property(c, root, supported, XCB_ATOM_ATOM, 4096);
     if (!list)
         return false;
     const uint32_t* atoms = Values(list);
@@ -78,9 +78,9 @@ bool Supports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t supported, xcb_
 }
 
 // Left, right, top, bottom in device pixels, as the property holds them.
-std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
+std::optional<QMargins> readExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
 {
-    const auto reply = Property(c, window, extents, XCB_ATOM_CARDINAL, 4);
+    const auto reply = property(c, window, extents, XCB_ATOM_CARDINAL, 4);
     if (!reply || reply->value_len != 4)
         return std::nullopt;
     const uint32_t* v = Values(reply);
@@ -89,7 +89,7 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window, xc
 
 } // namespace
 
-std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window)
+std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window)
 {
     const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
@@ -101,12 +101,12 @@ std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window)
         return std::nullopt;
     const xcb_window_t root = geometry->root;
 
-    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
-    if (WindowManagerCheck(c, root, check) == XCB_WINDOW_NONE)
+    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    if (windowManagerCheck(c, root, check) == XCB_WINDOW_NONE)
         return QMargins();
-    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
-    if (!Supports(c, root, Atom(c, "_NET_SUPPORTED"), request))
+    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    if (!supports(c, root, atom(c, "_NET_SUPPORTED"), request))
         return std::nullopt;
 
     // The window manager works out the frame from the window's type and
@@ -124,10 +124,10 @@ std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window)
     // The answer comes as a property change, an event that the toolkit's
     // own reader takes; reading the property again until it is there
     // leaves the toolkit's events alone.
-    const auto deadline = std::chrono::steady_clock::now() + AnswerLimit;
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerLimit;
     auto pause = std::chrono::microseconds(100);
     for (;;) {
-        if (auto device = ReadExtents(c, id, extents)) {
+        if (auto device = readExtents(c, id, extents)) {
             const qreal ratio = window.devicePixelRatioF();
             return QMargins(qRound(device->left() / ratio), qRound(device->top() / ratio),
                             qRound(device->right() / ratio), qRound(device->bottom() / ratio));
@@ -139,4 +139,4 @@ std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window)
     }
 }
 
-} // namespace ui
+} // namespace koropon::window

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace koropon::window {
 
 // The frame edges around `window` in its logical pixels. Zero margins when
 // no window manager runs (the window is its own outer window); nothing when
@@ -17,6 +17,6 @@ namespace ui {
 // platform than X11, a window manager that does not answer the request for
 // frame extents, or none that says which one runs. `window` must have its
 // native window and not be mapped yet.
-std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window);
+std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window);
 
-} // namespace ui
+} // namespace koropon::window

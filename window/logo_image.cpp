@@ -1,5 +1,7 @@
 #include "window/logo_image.h"
 
+#include "controls/error_box.h"
+
 #include <QPainter>
 #include <QTimer>
 
@@ -13,7 +15,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "controls/error_box.h"
+namespace koropon::window {
 
 // libjpeg reports a fatal error by calling error_exit, which must not return.
 // We leave with longjmp back to the function that called into the library,
@@ -29,7 +31,7 @@ struct ErrorManager {
     std::jmp_buf escape;
 };
 
-[[noreturn]] void JumpOut(j_common_ptr info)
+[[noreturn]] void jumpOut(j_common_ptr info)
 {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->escape, 1);
 }
@@ -37,16 +39,16 @@ struct ErrorManager {
 // Warnings concern data libjpeg can work around (a missing end marker, an
 // odd restart interval); the picture it produces is still worth showing,
 // and a program without a console has nowhere to print them.
-void IgnoreMessage(j_common_ptr, int) {}
+void ignoreMessage(j_common_ptr, int) {}
 
-void Prepare(jpeg_decompress_struct* info, ErrorManager* err)
+void prepare(jpeg_decompress_struct* info, ErrorManager* err)
 {
     // Zeroed first so that jpeg_destroy_decompress is safe even when
     // jpeg_create_decompress itself fails.
     std::memset(info, 0, sizeof *info);
     info->err = jpeg_std_error(&err->pub);
-    err->pub.error_exit = JumpOut;
-    err->pub.emit_message = IgnoreMessage;
+    err->pub.error_exit = jumpOut;
+    err->pub.emit_message = ignoreMessage;
 }
 
 struct HeaderFacts {
@@ -58,11 +60,11 @@ struct HeaderFacts {
 };
 
 // Returns 0, or libjpeg's message code when the header cannot be read.
-int ReadHeader(const unsigned char* data, unsigned long size, HeaderFacts* facts)
+int readHeader(const unsigned char* data, unsigned long size, HeaderFacts* facts)
 {
     jpeg_decompress_struct info;
     ErrorManager err;
-    Prepare(&info, &err);
+    prepare(&info, &err);
     if (setjmp(err.escape)) {
         jpeg_destroy_decompress(&info);
         return err.pub.msg_code;
@@ -83,12 +85,12 @@ int ReadHeader(const unsigned char* data, unsigned long size, HeaderFacts* facts
 // `width` RGB triplets. Rows and columns beyond those are dropped, so the
 // buffer is never overrun whatever the data says. Returns 0 or libjpeg's
 // message code.
-int DecodeRgb(const unsigned char* data, unsigned long size,
+int decodeRgb(const unsigned char* data, unsigned long size,
               unsigned char* pixels, long stride, int width, int height)
 {
     jpeg_decompress_struct info;
     ErrorManager err;
-    Prepare(&info, &err);
+    prepare(&info, &err);
     if (setjmp(err.escape)) {
         jpeg_destroy_decompress(&info);
         return err.pub.msg_code;
@@ -117,83 +119,83 @@ int DecodeRgb(const unsigned char* data, unsigned long size,
     return 0;
 }
 
-TJPEGColorSpace ToColorSpace(J_COLOR_SPACE space)
+JpegColorSpace toColorSpace(J_COLOR_SPACE space)
 {
     switch (space) {
-    case JCS_GRAYSCALE: return TJPEGColorSpace::Grayscale;
-    case JCS_RGB: return TJPEGColorSpace::RGB;
-    case JCS_YCbCr: return TJPEGColorSpace::YCbCr;
-    case JCS_CMYK: return TJPEGColorSpace::CMYK;
-    case JCS_YCCK: return TJPEGColorSpace::YCCK;
-    default: return TJPEGColorSpace::Unknown;
+    case JCS_GRAYSCALE: return JpegColorSpace::Grayscale;
+    case JCS_RGB: return JpegColorSpace::RGB;
+    case JCS_YCbCr: return JpegColorSpace::YCbCr;
+    case JCS_CMYK: return JpegColorSpace::CMYK;
+    case JCS_YCCK: return JpegColorSpace::YCCK;
+    default: return JpegColorSpace::Unknown;
     }
 }
 
-const unsigned char* Data(const QByteArray& bytes)
+const unsigned char* data(const QByteArray& bytes)
 {
     return reinterpret_cast<const unsigned char*>(bytes.constData());
 }
 
 } // namespace
 
-EJPEG::EJPEG(int messageCode)
+JpegError::JpegError(int messageCode)
     : drill::Exception("JPEG エラー #" + std::to_string(messageCode))
     , messageCode_(messageCode)
 {
 }
 
-void TJPEGImage::LoadFromBytes(QByteArray bytes)
+void JpegImage::loadFromBytes(QByteArray bytes)
 {
     HeaderFacts facts{};
-    if (const int code = ReadHeader(Data(bytes), static_cast<unsigned long>(bytes.size()), &facts))
-        throw EJPEG(code);
+    if (const int code = readHeader(data(bytes), static_cast<unsigned long>(bytes.size()), &facts))
+        throw JpegError(code);
     bytes_ = std::move(bytes);
     width_ = facts.width;
     height_ = facts.height;
     components_ = facts.components;
-    colorSpace_ = ToColorSpace(facts.colorSpace);
+    colorSpace_ = toColorSpace(facts.colorSpace);
     progressive_ = facts.progressive;
     bitmap_ = QImage();
 }
 
-const QImage& TJPEGImage::Bitmap()
+const QImage& JpegImage::bitmap()
 {
-    if (Empty() || !bitmap_.isNull())
+    if (empty() || !bitmap_.isNull())
         return bitmap_;
     QImage decoded(width_, height_, QImage::Format_RGB888);
     // QImage signals a failed allocation with a null image, not bad_alloc;
     // libjpeg would have reported the same shortage with this code.
     if (decoded.isNull())
-        throw EJPEG(JERR_OUT_OF_MEMORY);
-    if (const int code = DecodeRgb(Data(bytes_), static_cast<unsigned long>(bytes_.size()),
+        throw JpegError(JERR_OUT_OF_MEMORY);
+    if (const int code = decodeRgb(data(bytes_), static_cast<unsigned long>(bytes_.size()),
                                    decoded.bits(), static_cast<long>(decoded.bytesPerLine()),
                                    width_, height_))
-        throw EJPEG(code);
+        throw JpegError(code);
     bitmap_ = std::move(decoded);
     return bitmap_;
 }
 
-TImage::TImage(QWidget* parent)
+LogoImage::LogoImage(QWidget* parent)
     : QWidget(parent)
 {
 }
 
-void TImage::LoadPicture(QByteArray jpegBytes)
+void LogoImage::loadPicture(QByteArray jpegBytes)
 {
-    picture_.LoadFromBytes(std::move(jpegBytes));
+    picture_.loadFromBytes(std::move(jpegBytes));
     decodeFailed_ = false;
-    setFixedSize(picture_.Width(), picture_.Height());
+    setFixedSize(picture_.width(), picture_.height());
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*)
+void LogoImage::paintEvent(QPaintEvent*)
 {
-    if (picture_.Empty() || decodeFailed_)
+    if (picture_.empty() || decodeFailed_)
         return;
     const QImage* bitmap = nullptr;
     std::exception_ptr failure;
     try {
-        bitmap = &picture_.Bitmap();
+        bitmap = &picture_.bitmap();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -201,7 +203,7 @@ void TImage::paintEvent(QPaintEvent*)
         // The error box runs its own event loop, which must not start while
         // this widget's painter is open; report once the paint is over.
         decodeFailed_ = true;
-        QTimer::singleShot(0, this, [failure] { Dispatch([&] { std::rethrow_exception(failure); }); });
+        QTimer::singleShot(0, this, [failure] { controls::dispatch([&] { std::rethrow_exception(failure); }); });
         return;
     }
     QPainter painter(this);
@@ -210,3 +212,5 @@ void TImage::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(0, 0, *bitmap);
 }
+
+} // namespace koropon::window

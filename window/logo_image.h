@@ -2,73 +2,75 @@
 // `Image1` control that shows it.
 #pragma once
 
+#include "drill/errors.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QWidget>
 
-#include "drill/errors.h"
+namespace koropon::window {
 
 // A libjpeg failure. The message is "JPEG エラー #<code>", where <code> is
 // libjpeg's message code (a J_MESSAGE_CODE value from jerror.h).
-class EJPEG : public drill::Exception {
+class JpegError : public drill::Exception {
 public:
-    explicit EJPEG(int messageCode);
+    explicit JpegError(int messageCode);
 
-    int MessageCode() const { return messageCode_; }
+    int messageCode() const { return messageCode_; }
 
 private:
     int messageCode_;
 };
 
 // The colour model the file declares; decoding always yields RGB.
-enum class TJPEGColorSpace { Unknown, Grayscale, RGB, YCbCr, CMYK, YCCK };
+enum class JpegColorSpace { Unknown, Grayscale, RGB, YCbCr, CMYK, YCCK };
 
 // Compressed JPEG bytes plus what their header says. Reading the header is
 // cheap and done on loading; the pixels are decoded on the first call of
-// Bitmap() and kept.
-class TJPEGImage {
+// bitmap() and kept.
+class JpegImage {
 public:
-    // Reads only the header. Throws EJPEG when it cannot be read, leaving
+    // Reads only the header. Throws JpegError when it cannot be read, leaving
     // the previous picture in place.
-    void LoadFromBytes(QByteArray bytes);
+    void loadFromBytes(QByteArray bytes);
 
-    bool Empty() const { return bytes_.isEmpty(); }
-    const QByteArray& Bytes() const { return bytes_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    int Components() const { return components_; }
-    TJPEGColorSpace ColorSpace() const { return colorSpace_; }
-    bool ProgressiveEncoding() const { return progressive_; }
+    bool empty() const { return bytes_.isEmpty(); }
+    const QByteArray& bytes() const { return bytes_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int components() const { return components_; }
+    JpegColorSpace colorSpace() const { return colorSpace_; }
+    bool progressiveEncoding() const { return progressive_; }
 
-    // The picture at full scale, Width() x Height(), QImage::Format_RGB888.
-    // Decodes on first use; throws EJPEG when the data is damaged, and then
-    // tries again on the next call. A null image when Empty().
-    const QImage& Bitmap();
-    bool Decoded() const { return !bitmap_.isNull(); }
+    // The picture at full scale, width() x height(), QImage::Format_RGB888.
+    // Decodes on first use; throws JpegError when the data is damaged, and then
+    // tries again on the next call. A null image when empty().
+    const QImage& bitmap();
+    bool decoded() const { return !bitmap_.isNull(); }
 
 private:
     QByteArray bytes_;
     int width_ = 0;
     int height_ = 0;
     int components_ = 0;
-    TJPEGColorSpace colorSpace_ = TJPEGColorSpace::Unknown;
+    JpegColorSpace colorSpace_ = JpegColorSpace::Unknown;
     bool progressive_ = false;
     QImage bitmap_;
 };
 
 // `Image1`: shows a JPEG at 1:1 from its top-left corner and takes the
 // picture's size, so its geometry follows the picture rather than the layout.
-class TImage : public QWidget {
+class LogoImage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TImage(QWidget* parent = nullptr);
+    explicit LogoImage(QWidget* parent = nullptr);
 
     // Reads the picture's header and fixes the control's size to it; the
-    // pixels wait for the first paint. Throws EJPEG on an unreadable header.
-    void LoadPicture(QByteArray jpegBytes);
+    // pixels wait for the first paint. Throws JpegError on an unreadable header.
+    void loadPicture(QByteArray jpegBytes);
 
-    TJPEGImage& Picture() { return picture_; }
+    JpegImage& picture() { return picture_; }
 
 protected:
     // A picture that fails to decode is reported once, after the paint, and
@@ -76,6 +78,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    TJPEGImage picture_;
+    JpegImage picture_;
     bool decodeFailed_ = false;
 };
+
+} // namespace koropon::window

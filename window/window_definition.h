@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace ui {
+namespace koropon::window {
 
 enum class ControlKind { Label, Image, Button, ListBox, StaticText, AlignedEdit, Hidden };
 
@@ -22,25 +22,25 @@ struct ControlDef {
     const char* text;
     Face face;
     int fontPx;                   // character height in pixels
-    drill::TColor fontColor;
-    drill::TColor color;          // background
+    controls::Color fontColor;
+    controls::Color color;          // background
     bool bold = false;
     const char* hint = nullptr;
 };
 
-inline constexpr int ClientWidth = 740;
-inline constexpr int ClientHeight = 509;
-inline constexpr int TileWidth = 80;
-inline constexpr int TileHeight = 75;
-inline constexpr int ListBox3ItemHeight = 21;
+inline constexpr int kClientWidth = 740;
+inline constexpr int kClientHeight = 509;
+inline constexpr int kTileWidth = 80;
+inline constexpr int kTileHeight = 75;
+inline constexpr int kHistoryItemHeight = 21;
 
-inline constexpr const char* FormCaption = " (^-^)) ころぽん";
+inline constexpr const char* kWindowCaption = " (^-^)) ころぽん";
 
 // Board tile (column, row), both 0..5: the corner, headers and answer cells.
-constexpr int TileLeft(int column) { return 4 + TileWidth * column; }
-constexpr int TileTop(int row) { return 3 + TileHeight * row; }
+constexpr int tileLeft(int column) { return 4 + kTileWidth * column; }
+constexpr int tileTop(int row) { return 3 + kTileHeight * row; }
 
 // Panel2's children in the order they are created.
-const std::vector<ControlDef>& FormDefinition();
+const std::vector<ControlDef>& formDefinition();
 
-} // namespace ui
+} // namespace koropon::window

@@ -1,5 +1,11 @@
 // The application title, Qt's own texts and the error box: what the user
 // sees when a handler fails, and that a failing handler stops where it failed.
+#include "app/application.h"
+#include "controls/aligned_edit.h"
+#include "controls/error_box.h"
+#include "drill/errors.h"
+#include "window/logo_image.h"
+
 #include <QtTest>
 
 #include <QMenu>
@@ -7,18 +13,18 @@
 #include <functional>
 #include <stdexcept>
 
-#include "controls/aligned_edit.h"
-#include "drill/errors.h"
-#include "app/application.h"
-#include "controls/error_box.h"
-#include "window/logo_image.h"
+using namespace koropon;
+using namespace koropon::drill;
+using namespace koropon::controls;
+using namespace koropon::window;
+using namespace koropon::app;
 
 using Thrower = std::function<void()>;
 Q_DECLARE_METATYPE(Thrower)
 
 namespace {
 
-// argv[0] of this test program as TApplication sees it (see main).
+// argv[0] of this test program as Application sees it (see main).
 const char kProgramFile[] = "/opt/Drills/KOROPON.EXE";
 
 struct Report {
@@ -41,16 +47,16 @@ class ApplicationTest : public QObject {
     QList<Report> reports_;
 
 private slots:
-    void initTestCase() { startupTitle_ = Title(); }
+    void initTestCase() { startupTitle_ = title(); }
 
     void init()
     {
         reports_.clear();
-        SetErrorReporter([this](const QString& title, const QString& text) {
+        setErrorReporter([this](const QString& title, const QString& text) {
             reports_.append({title, text});
         });
     }
-    void cleanup() { SetErrorReporter({}); }
+    void cleanup() { setErrorReporter({}); }
 
     void applicationTitle_data()
     {
@@ -70,7 +76,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, title);
-        QCOMPARE(ApplicationTitle(path), title);
+        QCOMPARE(app::applicationTitle(path), title);
     }
 
     void titleComesFromTheProgramFile() { QCOMPARE(startupTitle_, QStringLiteral("Koropon")); }
@@ -96,7 +102,7 @@ private slots:
     {
         QFETCH(QString, message);
         QFETCH(QString, text);
-        QCOMPARE(ErrorBoxText(message), text);
+        QCOMPARE(controls::errorBoxText(message), text);
     }
 
     void dispatchReportsAndEndsTheHandler_data()
@@ -104,12 +110,12 @@ private slots:
         QTest::addColumn<Thrower>("fail");
         QTest::addColumn<QString>("text");
         QTest::newRow("conversion error")
-            << Thrower([] { throw drill::EConvertError("'' は整数ではありません"); })
+            << Thrower([] { throw drill::ConvertError("'' は整数ではありません"); })
             << "'' は整数ではありません.";
         QTest::newRow("list index error")
-            << Thrower([] { throw drill::EStringListError("リストのインデックスが範囲を超えています (4)"); })
+            << Thrower([] { throw drill::StringListError("リストのインデックスが範囲を超えています (4)"); })
             << "リストのインデックスが範囲を超えています (4)";
-        QTest::newRow("JPEG error") << Thrower([] { throw EJPEG(21); }) << "JPEG エラー #21.";
+        QTest::newRow("JPEG error") << Thrower([] { throw JpegError(21); }) << "JPEG エラー #21.";
         QTest::newRow("standard library error")
             << Thrower([] { throw std::out_of_range("index"); }) << "index.";
     }
@@ -117,10 +123,10 @@ private slots:
     {
         QFETCH(Thrower, fail);
         QFETCH(QString, text);
-        SetTitle(QStringLiteral("Drill"));
+        setTitle(QStringLiteral("Drill"));
 
         bool ranPastTheThrow = false;
-        Dispatch([&] {
+        dispatch([&] {
             fail();
             ranPastTheThrow = true;
         });
@@ -131,8 +137,8 @@ private slots:
 
     void dispatchReportsAThrowOfAnyType()
     {
-        SetTitle(QStringLiteral("Drill"));
-        Dispatch([] { throw 42; });
+        setTitle(QStringLiteral("Drill"));
+        dispatch([] { throw 42; });
         QCOMPARE(reports_.size(), 1);
         QCOMPARE(reports_[0].title, QStringLiteral("Drill"));
         QVERIFY(!reports_[0].text.isEmpty());
@@ -141,7 +147,7 @@ private slots:
     void dispatchOfASucceedingHandlerReportsNothing()
     {
         int steps = 0;
-        Dispatch([&] { steps += 2; });
+        dispatch([&] { steps += 2; });
         QCOMPARE(steps, 2);
         QVERIFY(reports_.isEmpty());
     }
@@ -150,7 +156,7 @@ private slots:
     // Japanese all the same, and the menu offers only keys the cell takes.
     void cellMenuIsJapaneseWithWorkingShortcutsOnly()
     {
-        TAlignedEdit cell;
+        AlignedEdit cell;
         cell.setText("12");
         cell.show();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
@@ -178,16 +184,16 @@ private slots:
     void failingReporterIsContained()
     {
         int calls = 0;
-        SetErrorReporter([&](const QString&, const QString&) {
+        setErrorReporter([&](const QString&, const QString&) {
             ++calls;
             throw std::runtime_error("box");
         });
-        Dispatch([] { throw drill::EConvertError("x"); });
+        dispatch([] { throw drill::ConvertError("x"); });
         QCOMPARE(calls, 1);
     }
 };
 
-// TApplication takes its title from argv[0]; give it a program file name
+// Application takes its title from argv[0]; give it a program file name
 // that shows the rule, and the real arguments to the test runner.
 int main(int argc, char** argv)
 {
@@ -195,7 +201,7 @@ int main(int argc, char** argv)
     std::copy(std::begin(kProgramFile), std::end(kProgramFile), programFile);
     int appArgc = 1;
     char* appArgv[] = {programFile, nullptr};
-    TApplication app(appArgc, appArgv);
+    Application app(appArgc, appArgv);
     ApplicationTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,9 +1,12 @@
 // Messages held back while the application connects to the display go on to
 // the handler that was there before, unchanged and in order. (The failing
 // start itself, which exits, is run on the real program by no_display.py.)
+#include "app/display_failure.h"
+
 #include <QtTest>
 
-#include "app/display_failure.h"
+using namespace koropon;
+using namespace koropon::app;
 
 namespace {
 
@@ -14,7 +17,7 @@ struct Seen {
 };
 QList<Seen> g_seen;
 
-void Record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     g_seen.push_back({type, QString::fromUtf8(context.category), text});
 }
@@ -29,9 +32,9 @@ private slots:
     void heldMessagesReachThePreviousHandlerInOrder()
     {
         g_seen.clear();
-        const QtMessageHandler qtest = qInstallMessageHandler(Record);
+        const QtMessageHandler qtest = qInstallMessageHandler(record);
         {
-            ui::DisplayFailureReport report("koropon");
+            app::DisplayFailureReport report("koropon");
             qCWarning(lcPlatform, "first");
             qInfo("second");
             QVERIFY(g_seen.isEmpty()); // held while the report lives

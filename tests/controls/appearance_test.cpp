@@ -10,14 +10,17 @@
 #include <QStyle>
 #include <QTest>
 
+using namespace koropon;
+using namespace koropon::controls;
+
 namespace {
 
 enum class Part { Background, Text };
 enum class Side { Left, Centre, Right };
 
-QColor System(drill::TColor c) { return ToQColor(c, QApplication::palette()); }
+QColor system(controls::Color c) { return toQColor(c, QApplication::palette()); }
 
-bool Contains(const QImage& image, QRgb colour)
+bool contains(const QImage& image, QRgb colour)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -27,7 +30,7 @@ bool Contains(const QImage& image, QRgb colour)
 }
 
 // Columns of dark ink in the middle band of `image`, leaving out the frame.
-std::pair<int, int> InkColumns(const QImage& image)
+std::pair<int, int> inkColumns(const QImage& image)
 {
     int first = image.width();
     int last = -1;
@@ -75,11 +78,11 @@ void AppearanceTest::colourChangeShowsAtOnce_data()
     QTest::addColumn<Part>("part");
     QTest::addColumn<uint>("colour");
 
-    QTest::newRow("background lime") << Part::Background << uint(drill::clLime);
-    QTest::newRow("background aqua") << Part::Background << uint(drill::clAqua);
-    QTest::newRow("background info") << Part::Background << uint(drill::clInfoBk);
-    QTest::newRow("text red") << Part::Text << uint(drill::clRed);
-    QTest::newRow("text teal") << Part::Text << uint(drill::clTeal);
+    QTest::newRow("background lime") << Part::Background << uint(controls::kLime);
+    QTest::newRow("background aqua") << Part::Background << uint(controls::kAqua);
+    QTest::newRow("background info") << Part::Background << uint(controls::kInfoBk);
+    QTest::newRow("text red") << Part::Text << uint(controls::kRed);
+    QTest::newRow("text teal") << Part::Text << uint(controls::kTeal);
 }
 
 void AppearanceTest::colourChangeShowsAtOnce()
@@ -87,81 +90,81 @@ void AppearanceTest::colourChangeShowsAtOnce()
     QFETCH(Part, part);
     QFETCH(uint, colour);
 
-    TAlignedEdit cell;
+    AlignedEdit cell;
     cell.resize(100, 75);
     QFont font = cell.font();
     font.setPixelSize(60);
     cell.setFont(font);
     cell.setText(part == Part::Text ? "8" : "");
-    const QRgb expected = System(colour).rgb();
+    const QRgb expected = system(colour).rgb();
     const QPoint centre(50, 37);
     const auto shows = [&] {
         const QImage image = cell.grab().toImage();
         return part == Part::Background ? image.pixel(centre) == expected
-                                        : Contains(image, expected);
+                                        : contains(image, expected);
     };
     QVERIFY(!shows());
 
     if (part == Part::Background)
-        cell.SetColor(colour);
+        cell.setColor(colour);
     else
-        cell.SetFontColor(colour);
+        cell.setFontColor(colour);
 
-    QCOMPARE(part == Part::Background ? cell.Color() : cell.FontColor(), colour);
+    QCOMPARE(part == Part::Background ? cell.color() : cell.fontColor(), colour);
     QVERIFY(shows());
 }
 
 void AppearanceTest::settingCurrentColourDoesNothing()
 {
-    TAlignedEdit cell;
+    AlignedEdit cell;
     PaletteChangeCounter changes;
     cell.installEventFilter(&changes);
 
-    cell.SetColor(drill::clWindow);
-    cell.SetFontColor(drill::clWindowText);
+    cell.setColor(controls::kWindow);
+    cell.setFontColor(controls::kWindowText);
     QCOMPARE(changes.count, 0);
 
-    cell.SetColor(drill::clLime);
+    cell.setColor(controls::kLime);
     QVERIFY(changes.count > 0);
 }
 
 void AppearanceTest::textSitsWhereAlignmentSays_data()
 {
-    QTest::addColumn<TAlignment>("alignment");
+    QTest::addColumn<TextAlignment>("alignment");
     QTest::addColumn<Qt::LayoutDirection>("direction");
     QTest::addColumn<QString>("text");
     QTest::addColumn<Side>("side");
 
     const auto ltr = Qt::LeftToRight;
     const auto rtl = Qt::RightToLeft;
-    QTest::newRow("left") << taLeftJustify << ltr << "0" << Side::Left;
-    QTest::newRow("right") << taRightJustify << ltr << "0" << Side::Right;
-    QTest::newRow("centred, one digit") << taCenter << ltr << "0" << Side::Centre;
-    QTest::newRow("centred, two digits") << taCenter << ltr << "00" << Side::Centre;
-    QTest::newRow("left mirrored") << taLeftJustify << rtl << "0" << Side::Right;
-    QTest::newRow("right mirrored") << taRightJustify << rtl << "0" << Side::Left;
-    QTest::newRow("centred stays centred") << taCenter << rtl << "00" << Side::Centre;
+    QTest::newRow("left") << TextAlignment::LeftJustify << ltr << "0" << Side::Left;
+    QTest::newRow("right") << TextAlignment::RightJustify << ltr << "0" << Side::Right;
+    QTest::newRow("centred, one digit") << TextAlignment::Center << ltr << "0" << Side::Centre;
+    QTest::newRow("centred, two digits") << TextAlignment::Center << ltr << "00" << Side::Centre;
+    QTest::newRow("left mirrored") << TextAlignment::LeftJustify << rtl << "0" << Side::Right;
+    QTest::newRow("right mirrored") << TextAlignment::RightJustify << rtl << "0" << Side::Left;
+    QTest::newRow("centred stays centred") << TextAlignment::Center << rtl << "00" << Side::Centre;
 }
 
 void AppearanceTest::textSitsWhereAlignmentSays()
 {
-    QFETCH(TAlignment, alignment);
+    QFETCH(TextAlignment, alignment);
     QFETCH(Qt::LayoutDirection, direction);
     QFETCH(QString, text);
     QFETCH(Side, side);
 
-    TAlignedEdit cell;
+    AlignedEdit cell;
     cell.resize(200, 75);
     QFont font = cell.font();
     font.setPixelSize(40);
     cell.setFont(font);
     cell.setText(text);
     cell.setLayoutDirection(direction);
-    cell.SetAlignment(taRightJustify);
+    cell.setTextAlignment(TextAlignment::RightJustify);
 
-    cell.SetAlignment(alignment);
+    cell.setTextAlignment(alignment);
 
-    QCOMPARE(cell.Alignment(), alignment);
+    QCOMPARE(cell.textAlignment(), alignment);
     QCOMPARE(cell.text(), text);
     const Qt::Alignment shown =
         QStyle::visualAlignment(direction, cell.alignment()) & Qt::AlignHorizontal_Mask;
@@ -170,7 +173,7 @@ void AppearanceTest::textSitsWhereAlignmentSays()
                                                          : Qt::AlignHCenter;
     QCOMPARE(shown & ~Qt::AlignAbsolute, expected);
 
-    const auto [first, last] = InkColumns(cell.grab().toImage());
+    const auto [first, last] = inkColumns(cell.grab().toImage());
     QVERIFY(first <= last);
     const int leftGap = first;
     const int rightGap = cell.width() - 1 - last;
@@ -210,15 +213,15 @@ void AppearanceTest::flatFrameLightsUnderPointerOrWithFocus()
 
     QWidget window;
     QPalette green = window.palette();
-    green.setColor(QPalette::Window, System(drill::clMoneyGreen));
+    green.setColor(QPalette::Window, system(controls::kMoneyGreen));
     window.setPalette(green);
     window.setAutoFillBackground(true);
     auto* other = new QPushButton("other", &window);
     other->setGeometry(100, 0, 80, 30);
-    auto* cell = new TAlignedEdit(&window);
+    auto* cell = new AlignedEdit(&window);
     cell->setGeometry(0, 0, 80, 75);
-    cell->SetFlat(true);
-    cell->SetFocusBorder(focusBorder);
+    cell->setFlat(true);
+    cell->setFocusBorder(focusBorder);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     (focused ? static_cast<QWidget*>(cell) : other)->setFocus();
@@ -226,41 +229,41 @@ void AppearanceTest::flatFrameLightsUnderPointerOrWithFocus()
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(cell, hovered ? static_cast<QEvent*>(&enter) : &leave);
 
-    QCOMPARE(cell->MouseOver(), hovered);
+    QCOMPARE(cell->mouseOver(), hovered);
     const QImage image = cell->grab().toImage();
     const int y = image.height() / 2;
-    const auto rgb = [](drill::TColor c) { return System(c).rgb(); };
-    const QRgb rest = rgb(drill::clMoneyGreen);
-    QCOMPARE(image.pixel(0, y), lit ? rgb(clBtnShadow) : rest);
-    QCOMPARE(image.pixel(image.width() - 1, y), lit ? rgb(clBtnHighlight) : rest);
-    QCOMPARE(image.pixel(1, y), lit ? rgb(drill::clBtnFace) : rest);
-    QCOMPARE(image.pixel(2, y), rgb(drill::clWindow));
+    const auto rgb = [](controls::Color c) { return system(c).rgb(); };
+    const QRgb rest = rgb(controls::kMoneyGreen);
+    QCOMPARE(image.pixel(0, y), lit ? rgb(kBtnShadow) : rest);
+    QCOMPARE(image.pixel(image.width() - 1, y), lit ? rgb(kBtnHighlight) : rest);
+    QCOMPARE(image.pixel(1, y), lit ? rgb(controls::kBtnFace) : rest);
+    QCOMPARE(image.pixel(2, y), rgb(controls::kWindow));
 }
 
 void AppearanceTest::disabledFlatBoxShowsParentColourUntilEnabled()
 {
     QWidget parent;
     QPalette green = parent.palette();
-    green.setColor(QPalette::Window, System(drill::clMoneyGreen));
+    green.setColor(QPalette::Window, system(controls::kMoneyGreen));
     parent.setPalette(green);
-    auto* cell = new TAlignedEdit(&parent);
+    auto* cell = new AlignedEdit(&parent);
     cell->resize(80, 75);
-    cell->SetFlat(true);
-    cell->SetColor(drill::clAqua);
+    cell->setFlat(true);
+    cell->setColor(controls::kAqua);
     const QPoint centre(40, 37);
 
     cell->setEnabled(false);
-    QVERIFY(cell->ParentColor());
-    QCOMPARE(cell->SavedColor(), drill::clAqua);
-    QCOMPARE(cell->grab().toImage().pixel(centre), System(drill::clMoneyGreen).rgb());
+    QVERIFY(cell->parentColor());
+    QCOMPARE(cell->savedColor(), controls::kAqua);
+    QCOMPARE(cell->grab().toImage().pixel(centre), system(controls::kMoneyGreen).rgb());
 
     cell->setEnabled(true);
-    QVERIFY(!cell->ParentColor());
-    QCOMPARE(cell->Color(), drill::clAqua);
-    QCOMPARE(cell->grab().toImage().pixel(centre), System(drill::clAqua).rgb());
+    QVERIFY(!cell->parentColor());
+    QCOMPARE(cell->color(), controls::kAqua);
+    QCOMPARE(cell->grab().toImage().pixel(centre), system(controls::kAqua).rgb());
 }
 
-int RunAppearanceTests(int argc, char** argv)
+int runAppearanceTests(int argc, char** argv)
 {
     AppearanceTest suite;
     return QTest::qExec(&suite, argc, argv);

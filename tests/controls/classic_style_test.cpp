@@ -1,5 +1,7 @@
 // The classic style fills its bevels instead of stroking them; what reaches
 // the screen must not change by a single pixel.
+#include "controls/classic_style.h"
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -10,12 +12,13 @@
 
 #include <memory>
 
-#include "controls/classic_style.h"
+using namespace koropon;
+using namespace koropon::controls;
 
 namespace {
 
 // Every role the bevel reads in its own colour, so a swapped role shows.
-QPalette Distinct()
+QPalette distinct()
 {
     QPalette p;
     p.setColor(QPalette::Light, QColor(250, 240, 230));
@@ -29,7 +32,7 @@ QPalette Distinct()
     return p;
 }
 
-QImage Canvas(qreal dpr)
+QImage canvas(qreal dpr)
 {
     QImage image(QSize(120, 100) * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
@@ -78,17 +81,17 @@ void ClassicStyleTest::bevelMatchesQtsPanel()
     QFETCH(QPointF, origin);
     QFETCH(QRect, rect);
     QFETCH(bool, sunken);
-    QImage expected = Canvas(dpr), actual = Canvas(dpr);
+    QImage expected = canvas(dpr), actual = canvas(dpr);
     {
         QPainter p(&expected);
         p.translate(origin);
-        qDrawWinPanel(&p, rect, Distinct(), sunken);
+        qDrawWinPanel(&p, rect, distinct(), sunken);
     }
     {
         QPainter p(&actual);
         p.translate(origin);
         p.setPen(Qt::green); // the bevel must not depend on the painter's pen
-        ui::DrawWinPanel(p, rect, Distinct(), sunken);
+        controls::drawWinPanel(p, rect, distinct(), sunken);
         QCOMPARE(p.pen().color(), QColor(Qt::green));
     }
     QCOMPARE(actual, expected);
@@ -108,7 +111,7 @@ void ClassicStyleTest::widgetsDrawAsUnderTheBaseStyle()
     if (qApp->devicePixelRatio() != 1 && kind.endsWith(QLatin1String("cell")) && !kind.startsWith(QLatin1String("frameless")))
         QSKIP("above scale 1 a framed cell also fills the ring inside its frame (lineEditsPaintEveryPixel)");
     const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Windows")));
-    ui::TClassicStyle classic;
+    controls::ClassicStyle classic;
 
     auto draw = [&](QStyle* style) {
         std::unique_ptr<QWidget> widget;
@@ -124,12 +127,12 @@ void ClassicStyleTest::widgetsDrawAsUnderTheBaseStyle()
             widget.reset(edit);
         }
         if (kind.startsWith(QLatin1String("coloured")))
-            widget->setPalette(Distinct());
+            widget->setPalette(distinct());
         widget->setStyle(style);
         widget->resize(80, 75);
         // At scale 1: rendering a widget into a scaled image scales the
         // painter, not the device, and the bevel then leaves it to Qt.
-        QImage image = Canvas(1);
+        QImage image = canvas(1);
         widget->render(&image);
         return image;
     };
@@ -142,7 +145,7 @@ void ClassicStyleTest::lineEditsPaintEveryPixel()
     // Marked opaque, a line edit has nothing painted beneath it: each of its
     // pixels must be its base or its frame, at scale 1 and (run again by
     // CTest) at scale 2.
-    ui::TClassicStyle classic;
+    controls::ClassicStyle classic;
     QWidget window;
     window.setStyle(&classic);
     window.setAutoFillBackground(true);
@@ -151,7 +154,7 @@ void ClassicStyleTest::lineEditsPaintEveryPixel()
     window.setPalette(magenta);
     auto* edit = new QLineEdit(&window);
     edit->setStyle(&classic);
-    edit->setPalette(Distinct());
+    edit->setPalette(distinct());
     edit->setFocusPolicy(Qt::NoFocus); // no caret
     edit->setGeometry(4, 3, 80, 75);
     window.resize(100, 100);
@@ -160,7 +163,7 @@ void ClassicStyleTest::lineEditsPaintEveryPixel()
     QVERIFY(edit->testAttribute(Qt::WA_OpaquePaintEvent));
 
     const QImage shot = edit->grab().toImage();
-    const QPalette p = Distinct();
+    const QPalette p = distinct();
     const QList<QRgb> allowed{p.color(QPalette::Base).rgb(),     p.color(QPalette::Dark).rgb(),
                               p.color(QPalette::Light).rgb(),    p.color(QPalette::Shadow).rgb(),
                               p.color(QPalette::Window).rgb()};
@@ -188,11 +191,11 @@ void ClassicStyleTest::buttonsReachTheirEdges()
     QFETCH(bool, isDefault);
     QFETCH(bool, pressed);
     const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Windows")));
-    ui::TClassicStyle classic;
+    controls::ClassicStyle classic;
     auto draw = [&](QStyle* style, bool mayBeDefault) {
         QPushButton button(QStringLiteral("はじめる"));
         button.setStyle(style);
-        button.setPalette(Distinct());
+        button.setPalette(distinct());
         button.setAutoDefault(mayBeDefault);
         button.setDefault(mayBeDefault && isDefault);
         button.setDown(pressed);
@@ -213,7 +216,7 @@ void ClassicStyleTest::buttonsReachTheirEdges()
         QCOMPARE(shot, draw(base.get(), false));
         return;
     }
-    const QRgb frame = Distinct().color(QPalette::Shadow).rgb();
+    const QRgb frame = distinct().color(QPalette::Shadow).rgb();
     const QRect ring = shot.rect();
     for (int x = 0; x < ring.width(); ++x) {
         QCOMPARE(shot.pixel(x, ring.top()), frame);

@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace koropon;
+using namespace koropon::controls;
+
 namespace {
 
 enum class Entry { Tab, Backtab, Program, Click, RightClick, MiddleClick };
@@ -15,7 +18,7 @@ enum class Entry { Tab, Backtab, Program, Click, RightClick, MiddleClick };
 struct CellWindow {
     QWidget window;
     QPushButton* first = new QPushButton("first", &window);
-    TAlignedEdit* cell = new TAlignedEdit(&window);
+    AlignedEdit* cell = new AlignedEdit(&window);
     QPushButton* last = new QPushButton("last", &window);
     int enters = 0;
     int exits = 0;
@@ -27,11 +30,11 @@ struct CellWindow {
         cell->setGeometry(100, 0, 80, 75);
         last->setGeometry(200, 0, 80, 30);
         cell->setText("12");
-        cell->OnEnter = [this](QObject*) { ++enters; };
-        cell->OnExit = [this](QObject*) { ++exits; };
+        cell->onEnter = [this](QObject*) { ++enters; };
+        cell->onExit = [this](QObject*) { ++exits; };
     }
 
-    void Enter(Entry how)
+    void enter(Entry how)
     {
         switch (how) {
         case Entry::Tab:
@@ -116,11 +119,11 @@ void EntryTest::entrySelectsWholeTextUnlessByLeftClick()
     QFETCH(QString, selected);
 
     CellWindow w;
-    w.cell->SetAutoSelect(autoSelect);
+    w.cell->setAutoSelect(autoSelect);
     w.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
 
-    w.Enter(how);
+    w.enter(how);
 
     QVERIFY(w.cell->hasFocus());
     QCOMPARE(w.enters, 1);
@@ -131,14 +134,14 @@ void EntryTest::caretSetByOnEnterGivesWayToSelection()
 {
     CellWindow w;
     QString selectedInHandler = "not run";
-    w.cell->OnEnter = [&](QObject*) {
+    w.cell->onEnter = [&](QObject*) {
         w.cell->setCursorPosition(1);
         selectedInHandler = w.cell->selectedText();
     };
     w.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
 
-    w.Enter(Entry::Tab);
+    w.enter(Entry::Tab);
 
     QCOMPARE(selectedInHandler, QString());
     QCOMPARE(w.cell->selectedText(), "12");
@@ -148,12 +151,12 @@ void EntryTest::focusMoveRunsOldExitBeforeNewEnter()
 {
     QWidget window;
     QStringList log;
-    TAlignedEdit* cells[] = {new TAlignedEdit(&window), new TAlignedEdit(&window)};
+    AlignedEdit* cells[] = {new AlignedEdit(&window), new AlignedEdit(&window)};
     for (int i = 0; i < 2; ++i) {
         cells[i]->setObjectName(i == 0 ? "Edit1" : "Edit2");
         cells[i]->setGeometry(80 * i, 0, 80, 75);
-        cells[i]->OnEnter = [&](QObject* sender) { log << "enter " + sender->objectName(); };
-        cells[i]->OnExit = [&](QObject* sender) { log << "exit " + sender->objectName(); };
+        cells[i]->onEnter = [&](QObject* sender) { log << "enter " + sender->objectName(); };
+        cells[i]->onExit = [&](QObject* sender) { log << "exit " + sender->objectName(); };
     }
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -181,7 +184,7 @@ void EntryTest::tabLeavesCellWithoutReachingFilter()
 
     CellWindow w;
     int filtered = 0;
-    w.cell->OnKeyPress = [&](QObject*, char32_t&) { ++filtered; };
+    w.cell->onKeyPress = [&](QObject*, char32_t&) { ++filtered; };
     w.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.cell->setFocus();
@@ -196,10 +199,10 @@ void EntryTest::tabLeavesCellWithoutReachingFilter()
 void EntryTest::firstActivationEntersCell()
 {
     QWidget window;
-    auto* cell = new TAlignedEdit(&window);
+    auto* cell = new AlignedEdit(&window);
     cell->setText("12");
     int enters = 0;
-    cell->OnEnter = [&](QObject*) { ++enters; };
+    cell->onEnter = [&](QObject*) { ++enters; };
 
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -252,7 +255,7 @@ void EntryTest::windowSwitchIsNoEntryOrExit()
     QCOMPARE(w.cell->cursorPosition(), 1);
 }
 
-int RunEntryTests(int argc, char** argv)
+int runEntryTests(int argc, char** argv)
 {
     EntryTest suite;
     return QTest::qExec(&suite, argc, argv);

@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+using namespace koropon;
+using namespace koropon::controls;
+
 class KeyCharTest : public QObject {
     Q_OBJECT
 
@@ -80,7 +83,7 @@ void KeyCharTest::keyGivesTheCharacterThePlatformTypes()
     QFETCH(QString, text);
     QFETCH(int, expected);
 
-    QCOMPARE(int(KeyToChar(key, modifiers, text)), expected);
+    QCOMPARE(int(keyToChar(key, modifiers, text)), expected);
 }
 
 void KeyCharTest::menuOffersOnlyAnEditingKey_data()
@@ -108,7 +111,7 @@ void KeyCharTest::menuOffersOnlyAnEditingKey()
     for (const QString& keys : bindings.split(QStringLiteral(", ")))
         list << QKeySequence::fromString(keys, QKeySequence::PortableText);
 
-    QCOMPARE(EditingKey(list).toString(QKeySequence::PortableText), shown);
+    QCOMPARE(editingKey(list).toString(QKeySequence::PortableText), shown);
 }
 
 void KeyCharTest::committedTextCountsFullWidthDigitsAsDigits_data()
@@ -133,10 +136,10 @@ void KeyCharTest::committedTextCountsFullWidthDigitsAsDigits()
     QFETCH(QChar, committed);
     QFETCH(int, expected);
 
-    QCOMPARE(int(CommittedToChar(committed)), expected);
+    QCOMPARE(int(committedToChar(committed)), expected);
 }
 
-int RunKeyCharTests(int argc, char** argv)
+int runKeyCharTests(int argc, char** argv)
 {
     KeyCharTest suite;
     return QTest::qExec(&suite, argc, argv);

@@ -2,8 +2,8 @@
 // QApplication.
 #pragma once
 
-int RunKeyCharTests(int argc, char** argv);
-int RunColorQtTests(int argc, char** argv);
-int RunEntryTests(int argc, char** argv);
-int RunTypingTests(int argc, char** argv);
-int RunAppearanceTests(int argc, char** argv);
+int runKeyCharTests(int argc, char** argv);
+int runColorQtTests(int argc, char** argv);
+int runEntryTests(int argc, char** argv);
+int runTypingTests(int argc, char** argv);
+int runAppearanceTests(int argc, char** argv);

@@ -19,6 +19,9 @@
 
 #include <initializer_list>
 
+using namespace koropon;
+using namespace koropon::controls;
+
 namespace {
 
 enum class Filter {
@@ -28,7 +31,7 @@ enum class Filter {
     ToSeven,     // every character becomes '7'
 };
 
-QString Chars(std::initializer_list<char16_t> keys)
+QString chars(std::initializer_list<char16_t> keys)
 {
     QString s;
     for (const char16_t k : keys)
@@ -36,7 +39,7 @@ QString Chars(std::initializer_list<char16_t> keys)
     return s;
 }
 
-QTestEventList Keys(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys)
+QTestEventList keys(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys)
 {
     QTestEventList list;
     for (const auto& [key, modifiers] : keys)
@@ -52,14 +55,14 @@ constexpr Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
 // `filter` as its character handler; `seen` records what the handler got.
 struct TypingWindow {
     QWidget window;
-    TAlignedEdit* cell = new TAlignedEdit(&window);
+    AlignedEdit* cell = new AlignedEdit(&window);
     QString seen;
 
     explicit TypingWindow(Filter filter)
     {
         cell->setGeometry(0, 0, 80, 75);
-        cell->SetMaxLength(2);
-        cell->OnKeyPress = [this, filter](QObject*, char32_t& key) {
+        cell->setMaxChars(2);
+        cell->onKeyPress = [this, filter](QObject*, char32_t& key) {
             seen += QString::fromUcs4(&key, 1);
             switch (filter) {
             case Filter::Digits:
@@ -79,7 +82,7 @@ struct TypingWindow {
     }
 
     // Shows the window and enters the cell, which selects its text.
-    bool Start(const QString& text)
+    bool start(const QString& text)
     {
         cell->setText(text);
         window.show();
@@ -123,56 +126,56 @@ void TypingTest::keysGoThroughFilterThenBox_data()
 
     const auto end = std::pair{Qt::Key_End, none};
     QTest::newRow("third digit refused")
-        << Filter::Digits << "" << Keys({{Qt::Key_1, none}, {Qt::Key_2, none}, {Qt::Key_3, none}})
-        << "12" << Chars({'1', '2', '3'});
+        << Filter::Digits << "" << keys({{Qt::Key_1, none}, {Qt::Key_2, none}, {Qt::Key_3, none}})
+        << "12" << chars({'1', '2', '3'});
     QTest::newRow("digit replaces entry selection")
-        << Filter::Digits << "12" << Keys({{Qt::Key_5, none}}) << "5" << Chars({'5'});
+        << Filter::Digits << "12" << keys({{Qt::Key_5, none}}) << "5" << chars({'5'});
     QTest::newRow("backspace deletes selection")
-        << Filter::Digits << "12" << Keys({{Qt::Key_Backspace, none}}) << "" << Chars({8});
+        << Filter::Digits << "12" << keys({{Qt::Key_Backspace, none}}) << "" << chars({8});
     QTest::newRow("backspace deletes before caret")
-        << Filter::Digits << "12" << Keys({end, {Qt::Key_Backspace, none}}) << "1" << Chars({8});
+        << Filter::Digits << "12" << keys({end, {Qt::Key_Backspace, none}}) << "1" << chars({8});
     QTest::newRow("ctrl+h acts as backspace")
-        << Filter::Digits << "12" << Keys({end, {Qt::Key_H, ctrl}}) << "1" << Chars({8});
+        << Filter::Digits << "12" << keys({end, {Qt::Key_H, ctrl}}) << "1" << chars({8});
     QTest::newRow("letter, space, minus, escape discarded")
         << Filter::Digits << "1"
-        << Keys({end, {Qt::Key_A, none}, {Qt::Key_Space, none}, {Qt::Key_Minus, none},
+        << keys({end, {Qt::Key_A, none}, {Qt::Key_Space, none}, {Qt::Key_Minus, none},
                  {Qt::Key_Escape, none}})
-        << "1" << Chars({'a', ' ', '-', 27});
+        << "1" << chars({'a', ' ', '-', 27});
     QTest::newRow("enter and ctrl+enter insert nothing")
-        << Filter::PassAll << "1" << Keys({end, {Qt::Key_Return, none}, {Qt::Key_Return, ctrl}})
-        << "1" << Chars({13, 10});
+        << Filter::PassAll << "1" << keys({end, {Qt::Key_Return, none}, {Qt::Key_Return, ctrl}})
+        << "1" << chars({13, 10});
     QTest::newRow("ctrl+v discarded pastes nothing")
-        << Filter::Digits << "" << Keys({{Qt::Key_V, ctrl}}) << "" << Chars({22});
+        << Filter::Digits << "" << keys({{Qt::Key_V, ctrl}}) << "" << chars({22});
     QTest::newRow("ctrl+v let through pastes")
-        << Filter::PassAll << "" << Keys({{Qt::Key_V, ctrl}}) << "34" << Chars({22});
+        << Filter::PassAll << "" << keys({{Qt::Key_V, ctrl}}) << "34" << chars({22});
     QTest::newRow("shift+insert pastes unfiltered within limit")
-        << Filter::Digits << "" << Keys({{Qt::Key_Insert, Qt::ShiftModifier}}) << "34" << QString();
+        << Filter::Digits << "" << keys({{Qt::Key_Insert, Qt::ShiftModifier}}) << "34" << QString();
     QTest::newRow("delete is an editing key")
-        << Filter::Digits << "12" << Keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}}) << "2"
+        << Filter::Digits << "12" << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}}) << "2"
         << QString();
     QTest::newRow("alt+letter reaches neither filter nor box")
-        << Filter::PassAll << "1" << Keys({end, {Qt::Key_A, Qt::AltModifier}}) << "1" << QString();
+        << Filter::PassAll << "1" << keys({end, {Qt::Key_A, Qt::AltModifier}}) << "1" << QString();
     QTest::newRow("discarded keys change nothing")
         << Filter::DiscardAll << "12"
-        << Keys({end, {Qt::Key_3, none}, {Qt::Key_Backspace, none}, {Qt::Key_V, ctrl}}) << "12"
-        << Chars({'3', 8, 22});
+        << keys({end, {Qt::Key_3, none}, {Qt::Key_Backspace, none}, {Qt::Key_V, ctrl}}) << "12"
+        << chars({'3', 8, 22});
     QTest::newRow("replaced key inserted instead")
-        << Filter::ToSeven << "" << Keys({{Qt::Key_A, none}}) << "7" << Chars({'a'});
+        << Filter::ToSeven << "" << keys({{Qt::Key_A, none}}) << "7" << chars({'a'});
     // A single line: Up goes left and Down right, Shift selecting as it goes.
     const auto home = std::pair{Qt::Key_Home, none};
     const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
     QTest::newRow("up moves the caret left")
-        << Filter::Digits << "1" << Keys({end, {Qt::Key_Up, none}, {Qt::Key_5, none}}) << "51"
-        << Chars({'5'});
+        << Filter::Digits << "1" << keys({end, {Qt::Key_Up, none}, {Qt::Key_5, none}}) << "51"
+        << chars({'5'});
     QTest::newRow("down moves the caret right")
-        << Filter::Digits << "1" << Keys({home, {Qt::Key_Down, none}, {Qt::Key_5, none}}) << "15"
-        << Chars({'5'});
+        << Filter::Digits << "1" << keys({home, {Qt::Key_Down, none}, {Qt::Key_5, none}}) << "15"
+        << chars({'5'});
     QTest::newRow("shift+up selects to the left")
-        << Filter::Digits << "12" << Keys({end, {Qt::Key_Up, shift}, {Qt::Key_5, none}}) << "15"
-        << Chars({'5'});
+        << Filter::Digits << "12" << keys({end, {Qt::Key_Up, shift}, {Qt::Key_5, none}}) << "15"
+        << chars({'5'});
     QTest::newRow("shift+down selects to the right")
-        << Filter::Digits << "12" << Keys({home, {Qt::Key_Down, shift}, {Qt::Key_5, none}}) << "52"
-        << Chars({'5'});
+        << Filter::Digits << "12" << keys({home, {Qt::Key_Down, shift}, {Qt::Key_5, none}}) << "52"
+        << chars({'5'});
 }
 
 void TypingTest::keysGoThroughFilterThenBox()
@@ -185,7 +188,7 @@ void TypingTest::keysGoThroughFilterThenBox()
 
     QGuiApplication::clipboard()->setText("345");
     TypingWindow w(filter);
-    QVERIFY(w.Start(initial));
+    QVERIFY(w.start(initial));
 
     keys.simulate(w.cell);
 
@@ -200,7 +203,7 @@ void TypingTest::ctrlLetterIsCharacterWhileAltLetterStaysWindowShortcut_data()
     QTest::addColumn<bool>("triggered");
     QTest::addColumn<QString>("seen");
 
-    QTest::newRow("ctrl+b goes to the filter") << int(Qt::Key_B) << ctrl << false << Chars({2});
+    QTest::newRow("ctrl+b goes to the filter") << int(Qt::Key_B) << ctrl << false << chars({2});
     QTest::newRow("alt+g goes to the window")
         << int(Qt::Key_G) << Qt::KeyboardModifiers(Qt::AltModifier) << true << QString();
 }
@@ -217,7 +220,7 @@ void TypingTest::ctrlLetterIsCharacterWhileAltLetterStaysWindowShortcut()
     action.setShortcut(QKeyCombination(modifiers, Qt::Key(key)));
     w.window.addAction(&action);
     QSignalSpy spy(&action, &QAction::triggered);
-    QVERIFY(w.Start("1"));
+    QVERIFY(w.start("1"));
 
     QTest::keyClick(w.cell, Qt::Key(key), modifiers);
 
@@ -253,7 +256,7 @@ void TypingTest::enterReachesDefaultButtonOnlyWhenFilterLetsItThrough()
 
     QTest::keyClick(w.cell, Qt::Key_Return);
 
-    QCOMPARE(w.seen, Chars({13}));
+    QCOMPARE(w.seen, chars({13}));
     QCOMPARE(clicks.count() == 1, clicked);
 }
 
@@ -285,7 +288,7 @@ void TypingTest::characterOutsideBmpIsOneWholeCharacter()
     QFETCH(QString, seen);
 
     TypingWindow w(filter);
-    QVERIFY(w.Start(initial));
+    QVERIFY(w.start(initial));
     QTest::keyClick(w.cell, Qt::Key_End);
 
     QTest::sendKeyEvent(QTest::Click, w.cell, Qt::Key_unknown, QStringLiteral("\U0001F44D"),
@@ -336,7 +339,7 @@ void TypingTest::pasteKeepsFirstLineAndWholeCharacters()
 
     QGuiApplication::clipboard()->setText(clipboard);
     TypingWindow w(Filter::Digits);
-    QVERIFY(w.Start(initial));
+    QVERIFY(w.start(initial));
     QTest::keyClick(w.cell, Qt::Key_End);
 
     if (byMenu) {
@@ -383,7 +386,7 @@ void TypingTest::committedTextIsTypedThroughFilter()
     QFETCH(QString, seen);
 
     TypingWindow w(Filter::Digits);
-    QVERIFY(w.Start(""));
+    QVERIFY(w.start(""));
     QInputMethodEvent event(preedit, {});
     event.setCommitString(commit);
 
@@ -396,12 +399,12 @@ void TypingTest::committedTextIsTypedThroughFilter()
 void TypingTest::maxLengthZeroMeansNoLimit()
 {
     TypingWindow w(Filter::Digits);
-    w.cell->SetMaxLength(0);
-    QVERIFY(w.Start(""));
+    w.cell->setMaxChars(0);
+    QVERIFY(w.start(""));
 
     QTest::keyClicks(w.cell, "1234");
 
-    QCOMPARE(w.cell->MaxLength(), 0);
+    QCOMPARE(w.cell->maxChars(), 0);
     QCOMPARE(w.cell->text(), "1234");
 }
 
@@ -435,7 +438,7 @@ void TypingTest::inputMethodIsTurnedAwayWhicheverWayItAsks()
     QFETCH(QVariant, expected);
 
     TypingWindow w(Filter::Digits);
-    QVERIFY(w.Start(""));
+    QVERIFY(w.start(""));
     QCOMPARE(QGuiApplication::focusObject(), static_cast<QObject*>(w.cell));
     const auto q = Qt::InputMethodQuery(query);
 
@@ -458,7 +461,7 @@ void TypingTest::inputMethodIsTurnedAwayWhicheverWayItAsks()
     QCOMPARE(answer, expected);
 }
 
-int RunTypingTests(int argc, char** argv)
+int runTypingTests(int argc, char** argv)
 {
     TypingTest suite;
     return QTest::qExec(&suite, argc, argv);

@@ -10,43 +10,43 @@
 #include <string>
 #include <vector>
 
-namespace drill {
+namespace koropon::drill {
 namespace {
 
-using testing::ConstantCounter;
-using testing::ConstantTicks;
-using testing::SequenceCounter;
+using testing::constantCounter;
+using testing::constantTicks;
+using testing::sequenceCounter;
 using Texts = std::vector<std::string>;
 
-// From this seed the next 100 draws of RandomBelow(5) never give 0, so a
+// From this seed the next 100 draws of randomBelow(5) never give 0, so a
 // list drawn with it reseeded every slot ends one entry short.
-constexpr std::uint64_t SeedMissingZero = 381799145;
+constexpr std::uint64_t kSeedMissingZero = 381799145;
 
-Texts Entries(const HeaderList& list)
+Texts entries(const HeaderList& list)
 {
     Texts texts;
-    for (int i = 0; i < list.Count(); ++i) texts.push_back(list.Strings(i));
+    for (int i = 0; i < list.count(); ++i) texts.push_back(list.strings(i));
     return texts;
 }
 
-Texts Row(const AnswerTable& table, int row)
+Texts rowTexts(const AnswerTable& table, int row)
 {
     Texts texts;
-    for (int column = 0; column < AnswerTable::Size; ++column) texts.push_back(table.Cells(column, row));
+    for (int column = 0; column < AnswerTable::kSize; ++column) texts.push_back(table.cells(column, row));
     return texts;
 }
 
-Texts Column(const AnswerTable& table, int column)
+Texts columnTexts(const AnswerTable& table, int column)
 {
     Texts texts;
-    for (int row = 0; row < AnswerTable::Size; ++row) texts.push_back(table.Cells(column, row));
+    for (int row = 0; row < AnswerTable::kSize; ++row) texts.push_back(table.cells(column, row));
     return texts;
 }
 
 struct Drill {
-    explicit Drill(PerformanceCounter counter) : random(std::move(counter), ConstantTicks(0)) {}
+    explicit Drill(PerformanceCounter counter) : random(std::move(counter), constantTicks(0)) {}
 
-    void Generate() { GenerateDrill(random, columns, rows, table); }
+    void generate() { generateDrill(random, columns, rows, table); }
 
     RandomSource random;
     HeaderList columns;
@@ -57,39 +57,39 @@ struct Drill {
 TEST(AnswerTable, EveryCellStartsEmpty)
 {
     const AnswerTable table;
-    for (int row = 0; row < AnswerTable::Size; ++row) EXPECT_EQ(Row(table, row), Texts(6, "")) << row;
+    for (int row = 0; row < AnswerTable::kSize; ++row) EXPECT_EQ(rowTexts(table, row), Texts(6, "")) << row;
 }
 
 TEST(AnswerTable, SetRowEmptiesTheRowAndFillsItFromTheLeft)
 {
     AnswerTable table;
-    table.SetRow(0, {"a", "b", "c", "d", "e", "f"});
-    table.SetRow(0, {"+", "1"});
-    EXPECT_EQ(Row(table, 0), (Texts{"+", "1", "", "", "", ""}));
+    table.setRow(0, {"a", "b", "c", "d", "e", "f"});
+    table.setRow(0, {"+", "1"});
+    EXPECT_EQ(rowTexts(table, 0), (Texts{"+", "1", "", "", "", ""}));
 }
 
 TEST(HeaderList, ReadingPastTheEndNamesTheZeroBasedIndex)
 {
     HeaderList list;
-    list.Add("3");
-    EXPECT_EQ(list.Strings(0), "3");
+    list.add("3");
+    EXPECT_EQ(list.strings(0), "3");
     for (const int index : {1, 4, -1}) {
         try {
-            list.Strings(index);
+            list.strings(index);
             ADD_FAILURE() << "read index " << index;
-        } catch (const EStringListError& e) {
+        } catch (const StringListError& e) {
             EXPECT_EQ(e.what(), "リストのインデックスが範囲を超えています (" + std::to_string(index) + ")");
         }
     }
 }
 
-TEST(GenerateDrill, SeedZeroGivesTheKnownBoard)
+TEST(generateDrill, SeedZeroGivesTheKnownBoard)
 {
-    Drill drill(ConstantCounter(0));
-    drill.Generate();
+    Drill drill(constantCounter(0));
+    drill.generate();
 
-    EXPECT_EQ(Entries(drill.columns), (Texts{"0", "4", "1", "3", "2"}));
-    EXPECT_EQ(Entries(drill.rows), (Texts{"1", "5", "2", "4", "3"}));
+    EXPECT_EQ(entries(drill.columns), (Texts{"0", "4", "1", "3", "2"}));
+    EXPECT_EQ(entries(drill.rows), (Texts{"1", "5", "2", "4", "3"}));
     const Texts board[] = {
         {"+", "0", "4", "1", "3", "2"},
         {"1", "1", "5", "2", "4", "3"},
@@ -98,52 +98,52 @@ TEST(GenerateDrill, SeedZeroGivesTheKnownBoard)
         {"4", "4", "8", "5", "7", "6"},
         {"3", "3", "7", "4", "6", "5"},
     };
-    for (int row = 0; row < AnswerTable::Size; ++row) EXPECT_EQ(Row(drill.table, row), board[row]) << row;
+    for (int row = 0; row < AnswerTable::kSize; ++row) EXPECT_EQ(rowTexts(drill.table, row), board[row]) << row;
 }
 
-TEST(GenerateDrill, RedrawRewritesEveryCellFromTheNewHeaders)
+TEST(generateDrill, RedrawRewritesEveryCellFromTheNewHeaders)
 {
-    Drill drill(SequenceCounter({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12345}));
-    drill.Generate();
-    drill.Generate();
+    Drill drill(sequenceCounter({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12345}));
+    drill.generate();
+    drill.generate();
 
-    EXPECT_EQ(Entries(drill.columns), (Texts{"1", "0", "2", "3", "4"}));
-    EXPECT_EQ(Entries(drill.rows), (Texts{"2", "1", "3", "4", "5"}));
-    EXPECT_EQ(Row(drill.table, 0), (Texts{"+", "1", "0", "2", "3", "4"}));
-    EXPECT_EQ(Column(drill.table, 0), (Texts{"+", "2", "1", "3", "4", "5"}));
+    EXPECT_EQ(entries(drill.columns), (Texts{"1", "0", "2", "3", "4"}));
+    EXPECT_EQ(entries(drill.rows), (Texts{"2", "1", "3", "4", "5"}));
+    EXPECT_EQ(rowTexts(drill.table, 0), (Texts{"+", "1", "0", "2", "3", "4"}));
+    EXPECT_EQ(columnTexts(drill.table, 0), (Texts{"+", "2", "1", "3", "4", "5"}));
     for (int row = 1; row <= 5; ++row)
         for (int column = 1; column <= 5; ++column)
-            EXPECT_EQ(std::stoi(drill.table.Cells(column, row)),
-                      std::stoi(drill.table.Cells(column, 0)) + std::stoi(drill.table.Cells(0, row)))
+            EXPECT_EQ(std::stoi(drill.table.cells(column, row)),
+                      std::stoi(drill.table.cells(column, 0)) + std::stoi(drill.table.cells(0, row)))
                 << column << ", " << row;
 }
 
-TEST(GenerateDrill, ReseedsOncePerSlotNotPerTry)
+TEST(generateDrill, ReseedsOncePerSlotNotPerTry)
 {
     // Seed 0 makes slots retry after duplicates (its draws begin 0, 0, 4, ...),
     // yet each list takes exactly five counter reads.
     const auto reads = std::make_shared<int>(0);
-    Drill drill(SequenceCounter({0}, reads));
-    drill.Generate();
+    Drill drill(sequenceCounter({0}, reads));
+    drill.generate();
     EXPECT_EQ(*reads, 10);
 }
 
-TEST(DrawHeaderList, SlotThatOnlyHitsTakenValuesAddsNothingAndTheNextSlotsRun)
+TEST(drawHeaderList, SlotThatOnlyHitsTakenValuesAddsNothingAndTheNextSlotsRun)
 {
     const auto reads = std::make_shared<int>(0);
-    RandomSource random(SequenceCounter({SeedMissingZero, 0}, reads), ConstantTicks(0));
+    RandomSource random(sequenceCounter({kSeedMissingZero, 0}, reads), constantTicks(0));
     HeaderList list;
-    for (const char* taken : {"1", "2", "3", "4"}) list.Add(taken);
+    for (const char* taken : {"1", "2", "3", "4"}) list.add(taken);
 
-    DrawHeaderList(random, list, 0);
+    drawHeaderList(random, list, 0);
 
-    EXPECT_EQ(Entries(list), (Texts{"1", "2", "3", "4", "0"}));
+    EXPECT_EQ(entries(list), (Texts{"1", "2", "3", "4", "0"}));
     EXPECT_EQ(*reads, 5);
     // Slots 3 to 5 found the list full; the last one spent exactly 100 tries.
-    RandomSource replay(ConstantCounter(0), ConstantTicks(0));
-    replay.Reseed();
-    for (int i = 0; i < 100; ++i) replay.RandomBelow(5);
-    EXPECT_EQ(random.Seed(), replay.Seed());
+    RandomSource replay(constantCounter(0), constantTicks(0));
+    replay.reseed();
+    for (int i = 0; i < 100; ++i) replay.randomBelow(5);
+    EXPECT_EQ(random.seed(), replay.seed());
 }
 
 struct ShortListCase {
@@ -161,34 +161,34 @@ TEST_P(GenerateDrillWithShortList, StopsPartWayAndKeepsThePreviousDrillInCellsIt
     const ShortListCase& c = GetParam();
     std::vector<std::uint64_t> seeds{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; // the known board first
     seeds.insert(seeds.end(), c.seeds.begin(), c.seeds.end());
-    Drill drill(SequenceCounter(seeds));
-    drill.Generate();
+    Drill drill(sequenceCounter(seeds));
+    drill.generate();
     const AnswerTable previous = drill.table;
 
     try {
-        drill.Generate();
+        drill.generate();
         ADD_FAILURE() << "generation completed";
     } catch (const Exception& e) {
         EXPECT_EQ(e.what(), std::string(c.message));
     }
 
-    ASSERT_EQ(drill.columns.Count(), c.columnHeaders);
+    ASSERT_EQ(drill.columns.count(), c.columnHeaders);
     Texts top{"+"};
-    for (const auto& header : Entries(drill.columns)) top.push_back(header);
-    top.resize(AnswerTable::Size);
-    EXPECT_EQ(Row(drill.table, 0), top);
+    for (const auto& header : entries(drill.columns)) top.push_back(header);
+    top.resize(AnswerTable::kSize);
+    EXPECT_EQ(rowTexts(drill.table, 0), top);
 
     for (int row = 1; row <= 5; ++row) {
         for (int column = 0; column <= 5; ++column) {
             const bool columnFailedHere = c.columnHeaders < 5 && row == 1;
             const bool reached = row <= c.rowsRebuilt || (columnFailedHere && column <= c.columnHeaders);
-            const std::string& cell = drill.table.Cells(column, row);
+            const std::string& cell = drill.table.cells(column, row);
             if (!reached) {
-                EXPECT_EQ(cell, previous.Cells(column, row)) << column << ", " << row;
+                EXPECT_EQ(cell, previous.cells(column, row)) << column << ", " << row;
             } else if (column == 0) {
-                EXPECT_EQ(cell, drill.rows.Strings(row - 1)) << row;
+                EXPECT_EQ(cell, drill.rows.strings(row - 1)) << row;
             } else {
-                EXPECT_EQ(std::stoi(cell), std::stoi(top[column]) + std::stoi(drill.rows.Strings(row - 1)))
+                EXPECT_EQ(std::stoi(cell), std::stoi(top[column]) + std::stoi(drill.rows.strings(row - 1)))
                     << column << ", " << row;
             }
         }
@@ -198,13 +198,13 @@ TEST_P(GenerateDrillWithShortList, StopsPartWayAndKeepsThePreviousDrillInCellsIt
 INSTANTIATE_TEST_SUITE_P(
     Cases, GenerateDrillWithShortList,
     ::testing::Values(
-        ShortListCase{"ColumnHeadersShort", {SeedMissingZero, SeedMissingZero, SeedMissingZero, SeedMissingZero,
-                                             SeedMissingZero, 0},
+        ShortListCase{"ColumnHeadersShort", {kSeedMissingZero, kSeedMissingZero, kSeedMissingZero, kSeedMissingZero,
+                                             kSeedMissingZero, 0},
                       "'' は整数ではありません", 4, 0},
-        ShortListCase{"RowHeadersShort", {0, 0, 0, 0, 0, SeedMissingZero},
+        ShortListCase{"RowHeadersShort", {0, 0, 0, 0, 0, kSeedMissingZero},
                       "リストのインデックスが範囲を超えています (4)", 5, 4},
-        ShortListCase{"BothShortColumnsFailFirst", {SeedMissingZero}, "'' は整数ではありません", 4, 0}),
+        ShortListCase{"BothShortColumnsFailFirst", {kSeedMissingZero}, "'' は整数ではありません", 4, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace drill
+} // namespace koropon::drill

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-namespace drill {
+namespace koropon::drill {
 namespace {
 
 using testing::FakeDisplay;
 using testing::FakeTrigger;
 
-TEST(ClockText, ShowsWholeMinutesAndSecondsWithAtLeastTwoDigits)
+TEST(clockText, ShowsWholeMinutesAndSecondsWithAtLeastTwoDigits)
 {
     const struct { std::uint32_t ms; const char* text; } cases[] = {
         {0, "00ふん00びょう"},        {999, "00ふん00びょう"},
@@ -21,8 +21,8 @@ TEST(ClockText, ShowsWholeMinutesAndSecondsWithAtLeastTwoDigits)
         // past 2^31 ms the clock goes on counting up
         {2147483648u, "35791ふん23びょう"}, {4294967295u, "71582ふん47びょう"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ClockText(c.ms), c.text) << c.ms;
-    EXPECT_STREQ(InitialClockText, "00ふん00びょう");
+    for (const auto& c : cases) EXPECT_EQ(clockText(c.ms), c.text) << c.ms;
+    EXPECT_STREQ(kInitialClockText, "00ふん00びょう");
 }
 
 struct ClockFixture : ::testing::Test {
@@ -36,53 +36,53 @@ TEST_F(ClockFixture, StartShowsZeroAtOnceAndSwitchesTheTriggerOn)
 {
     now = 5000;
     display.text = "07ふん07びょう";
-    StartClock(trigger, display, ticks);
+    startClock(trigger, display, ticks);
     EXPECT_EQ(display.text, "00ふん00びょう");
-    EXPECT_TRUE(trigger.enabled);
-    EXPECT_EQ(trigger.tag, 5000);
+    EXPECT_TRUE(trigger.on);
+    EXPECT_EQ(trigger.storedTag, 5000);
 }
 
 TEST_F(ClockFixture, UpdateWorksTheTimeOutAfreshFromTheStartTick)
 {
     now = 1000;
-    StartClock(trigger, display, ticks);
+    startClock(trigger, display, ticks);
     now = 1000 + 83999; // however many ticks were missed on the way
-    UpdateClock(trigger, display, ticks);
+    updateClock(trigger, display, ticks);
     EXPECT_EQ(display.text, "01ふん23びょう");
 }
 
 TEST_F(ClockFixture, CounterWrapBetweenStartAndUpdateDoesNotDisturbTheClock)
 {
     now = 4294967000u;
-    StartClock(trigger, display, ticks);
+    startClock(trigger, display, ticks);
     now = 704;
-    UpdateClock(trigger, display, ticks);
+    updateClock(trigger, display, ticks);
     EXPECT_EQ(display.text, "00ふん01びょう");
 }
 
 TEST_F(ClockFixture, RestartWhileRunningResetsTheTextButKeepsTheTriggerRhythm)
 {
-    StartClock(trigger, display, ticks);
+    startClock(trigger, display, ticks);
     now = 42000;
-    UpdateClock(trigger, display, ticks);
-    StartClock(trigger, display, ticks);
+    updateClock(trigger, display, ticks);
+    startClock(trigger, display, ticks);
     EXPECT_EQ(display.text, "00ふん00びょう");
     EXPECT_EQ(trigger.switches, 1) << "a running trigger must not be switched again";
     now = 43000;
-    UpdateClock(trigger, display, ticks);
+    updateClock(trigger, display, ticks);
     EXPECT_EQ(display.text, "00ふん01びょう");
 }
 
 TEST_F(ClockFixture, StopSwitchesOffAndLeavesTheText)
 {
-    StartClock(trigger, display, ticks);
+    startClock(trigger, display, ticks);
     now = 83999;
-    UpdateClock(trigger, display, ticks);
-    StopClock(trigger);
-    EXPECT_FALSE(trigger.enabled);
+    updateClock(trigger, display, ticks);
+    stopClock(trigger);
+    EXPECT_FALSE(trigger.on);
     EXPECT_EQ(display.text, "01ふん23びょう");
 
-    StopClock(trigger);
+    stopClock(trigger);
     EXPECT_EQ(trigger.switches, 2) << "stopping a stopped clock changes nothing";
 }
 
@@ -92,15 +92,15 @@ TEST_F(ClockFixture, RefusedTimerLeavesStartTickAndFirstTextInPlace)
     now = 7000;
     display.text = "03ふん00びょう";
     try {
-        StartClock(trigger, display, ticks);
+        startClock(trigger, display, ticks);
         ADD_FAILURE() << "start succeeded without a timer";
-    } catch (const EOutOfResources& e) {
+    } catch (const OutOfResources& e) {
         EXPECT_STREQ(e.what(), "タイマーを取得できません");
     }
-    EXPECT_FALSE(trigger.enabled);
-    EXPECT_EQ(trigger.tag, 7000);
+    EXPECT_FALSE(trigger.on);
+    EXPECT_EQ(trigger.storedTag, 7000);
     EXPECT_EQ(display.text, "00ふん00びょう");
 }
 
 } // namespace
-} // namespace drill
+} // namespace koropon::drill

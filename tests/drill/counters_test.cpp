@@ -5,13 +5,13 @@
 #include <chrono>
 #include <thread>
 
-namespace drill {
+namespace koropon::drill {
 namespace {
 
-TEST(PlatformCounters, AdvanceWithRealTime)
+TEST(platformCounters, AdvanceWithRealTime)
 {
-    const TickCounter ticks = PlatformTickCount();
-    const PerformanceCounter counter = PlatformPerformanceCounter();
+    const TickCounter ticks = platformTickCount();
+    const PerformanceCounter counter = platformPerformanceCounter();
     const std::uint32_t ticksBefore = ticks();
     const auto counterBefore = counter();
     ASSERT_TRUE(counterBefore.has_value());
@@ -23,4 +23,4 @@ TEST(PlatformCounters, AdvanceWithRealTime)
 }
 
 } // namespace
-} // namespace drill
+} // namespace koropon::drill

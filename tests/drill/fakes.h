@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace drill {
+namespace koropon::drill {
 
 // Marks by name in a test's failure message.
 inline void PrintTo(Mark mark, std::ostream* out)
@@ -24,13 +24,13 @@ inline void PrintTo(Mark mark, std::ostream* out)
     *out << names[static_cast<int>(mark)];
 }
 
-} // namespace drill
+} // namespace koropon::drill
 
-namespace drill::testing {
+namespace koropon::drill::testing {
 
 // Reports `values` in turn and then keeps reporting the last one; `reads`,
 // when given, counts how often it was read.
-inline PerformanceCounter SequenceCounter(std::vector<std::uint64_t> values,
+inline PerformanceCounter sequenceCounter(std::vector<std::uint64_t> values,
                                           std::shared_ptr<int> reads = nullptr)
 {
     auto next = std::make_shared<std::size_t>(0);
@@ -42,64 +42,64 @@ inline PerformanceCounter SequenceCounter(std::vector<std::uint64_t> values,
     };
 }
 
-inline PerformanceCounter ConstantCounter(std::uint64_t value)
+inline PerformanceCounter constantCounter(std::uint64_t value)
 {
-    return SequenceCounter({value});
+    return sequenceCounter({value});
 }
 
-inline TickCounter ConstantTicks(std::uint32_t value)
+inline TickCounter constantTicks(std::uint32_t value)
 {
     return [value] { return value; };
 }
 
 class FakeTrigger : public PeriodicTrigger {
 public:
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool on) override
+    bool enabled() const override { return on; }
+    void setEnabled(bool on) override
     {
-        if (on && refuse) throw EOutOfResources("タイマーを取得できません");
-        enabled = on;
+        if (on && refuse) throw OutOfResources("タイマーを取得できません");
+        this->on = on;
         ++switches;
     }
-    std::int32_t Tag() const override { return tag; }
-    void SetTag(std::int32_t value) override { tag = value; }
+    std::int32_t tag() const override { return storedTag; }
+    void setTag(std::int32_t value) override { storedTag = value; }
 
     // What the window's timer does when its period ends: tick, but only
     // while it is on.
-    template <class Handler> void Elapse(Handler&& onTick) const
+    template <class Handler> void elapse(Handler&& onTick) const
     {
-        if (enabled) onTick();
+        if (on) onTick();
     }
 
-    bool enabled = false;
+    bool on = false;
     bool refuse = false;
     int switches = 0;
-    std::int32_t tag = 0;
+    std::int32_t storedTag = 0;
 };
 
 class FakeDisplay : public ClockDisplay {
 public:
-    void SetCaption(const std::string& value) override { text = value; }
-    std::string text = InitialClockText;
+    void setCaption(const std::string& value) override { text = value; }
+    std::string text = kInitialClockText;
 };
 
 // An answer cell that keeps every mark it is given, in order.
 struct FakeCell : AnswerCell {
-    std::string Text() const override { return text; }
-    void AddMark(Mark mark) override { marks.push_back(mark); }
+    std::string text() const override { return typed; }
+    void addMark(Mark mark) override { marks.push_back(mark); }
 
-    std::string text;
+    std::string typed;
     std::vector<Mark> marks;
 };
 
 struct FakeHistory : HistoryList {
-    void InsertAtTop(const std::string& line) override
+    void insertAtTop(const std::string& line) override
     {
-        if (refuse) throw EOutOfResources("行を挿入できません");
+        if (refuse) throw OutOfResources("行を挿入できません");
         lines.insert(lines.begin(), line);
     }
     std::vector<std::string> lines;
     bool refuse = false;
 };
 
-} // namespace drill::testing
+} // namespace koropon::drill::testing

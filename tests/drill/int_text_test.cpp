@@ -5,20 +5,20 @@
 
 #include <limits>
 
-namespace drill {
+namespace koropon::drill {
 namespace {
 
-TEST(IntegerToText, WritesPlainDecimal)
+TEST(integerToText, WritesPlainDecimal)
 {
     const struct { std::int32_t value; const char* text; } cases[] = {
         {0, "0"}, {5, "5"}, {123, "123"}, {-7, "-7"},
         {std::numeric_limits<std::int32_t>::max(), "2147483647"},
         {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
     };
-    for (const auto& c : cases) EXPECT_EQ(IntegerToText(c.value), c.text) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(integerToText(c.value), c.text) << c.value;
 }
 
-TEST(TextToInteger, AcceptsSpacesSignDecimalAndHexForms)
+TEST(textToInteger, AcceptsSpacesSignDecimalAndHexForms)
 {
     const struct { const char* text; std::int32_t value; } cases[] = {
         {"5", 5}, {" 5", 5}, {"+5", 5}, {"05", 5}, {"$5", 5}, {"   -12", -12},
@@ -29,10 +29,10 @@ TEST(TextToInteger, AcceptsSpacesSignDecimalAndHexForms)
         {"-$80000000", std::numeric_limits<std::int32_t>::min()}, {"-$FFFFFFFF", 1}, {"$0000000001", 1},
         {"2147483647", 2147483647}, {"-2147483648", std::numeric_limits<std::int32_t>::min()},
     };
-    for (const auto& c : cases) EXPECT_EQ(TextToInteger(c.text), c.value) << '"' << c.text << '"';
+    for (const auto& c : cases) EXPECT_EQ(textToInteger(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(TextToInteger, RejectsAnythingElseQuotingTheTextUnchanged)
+TEST(textToInteger, RejectsAnythingElseQuotingTheTextUnchanged)
 {
     const char* const cases[] = {
         "", " ", "5 ", "a", "-", "+", "+-5", "--5", "\t5", "5a", "1 2", "１",
@@ -41,13 +41,13 @@ TEST(TextToInteger, RejectsAnythingElseQuotingTheTextUnchanged)
     };
     for (const char* text : cases) {
         try {
-            TextToInteger(text);
+            textToInteger(text);
             ADD_FAILURE() << "accepted \"" << text << '"';
-        } catch (const EConvertError& e) {
+        } catch (const ConvertError& e) {
             EXPECT_EQ(e.what(), "'" + std::string(text) + "' は整数ではありません");
         }
     }
 }
 
 } // namespace
-} // namespace drill
+} // namespace koropon::drill

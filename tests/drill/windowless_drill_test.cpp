@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-namespace drill {
+namespace koropon::drill {
 namespace {
 
 TEST(WindowlessDrill, DrawsTimesAndGradesADrill)
 {
     std::uint32_t now = 10'000;
     const TickCounter ticks = [&now] { return now; };
-    RandomSource random(testing::ConstantCounter(0), ticks);
+    RandomSource random(testing::constantCounter(0), ticks);
     HeaderList columns;
     HeaderList rows;
     AnswerTable table;
@@ -23,28 +23,28 @@ TEST(WindowlessDrill, DrawsTimesAndGradesADrill)
     testing::FakeDisplay display;
     testing::FakeHistory history;
 
-    GenerateDrill(random, columns, rows, table);
-    StartClock(trigger, display, ticks);
+    generateDrill(random, columns, rows, table);
+    startClock(trigger, display, ticks);
 
     // The child answers every cell but gets Edit7 wrong and leaves Edit25 empty.
-    testing::FakeCell cells[AnswerCellCount];
-    AnswerCell* pointers[AnswerCellCount];
-    for (int k = 1; k <= AnswerCellCount; ++k) {
+    testing::FakeCell cells[kAnswerCellCount];
+    AnswerCell* pointers[kAnswerCellCount];
+    for (int k = 1; k <= kAnswerCellCount; ++k) {
         pointers[k - 1] = &cells[k - 1];
-        cells[k - 1].text = table.Cells(ColumnOfCell(k), RowOfCell(k));
+        cells[k - 1].typed = table.cells(columnOfCell(k), rowOfCell(k));
     }
-    cells[6].text = "1";
-    cells[24].text = "";
+    cells[6].typed = "1";
+    cells[24].typed = "";
 
     now += 83'999;
-    UpdateClock(trigger, display, ticks);
-    StopClock(trigger);
+    updateClock(trigger, display, ticks);
+    stopClock(trigger);
     now += 60'000;
-    trigger.Elapse([&] { UpdateClock(trigger, display, ticks); });
-    EXPECT_FALSE(trigger.Enabled());
+    trigger.elapse([&] { updateClock(trigger, display, ticks); });
+    EXPECT_FALSE(trigger.enabled());
     EXPECT_EQ(display.text, "01ふん23びょう");
 
-    EXPECT_EQ(Grade(pointers, table, display.text, history), 23);
+    EXPECT_EQ(grade(pointers, table, display.text, history), 23);
     EXPECT_EQ(history.lines, std::vector<std::string>{"01ふん23びょう  23"});
     EXPECT_EQ(cells[0].marks, (std::vector<Mark>{Mark::Filled, Mark::Right}));
     EXPECT_EQ(cells[6].marks, (std::vector<Mark>{Mark::Filled, Mark::Wrong}));
@@ -52,4 +52,4 @@ TEST(WindowlessDrill, DrawsTimesAndGradesADrill)
 }
 
 } // namespace
-} // namespace drill
+} // namespace koropon::drill

@@ -15,21 +15,24 @@
 #include <array>
 #include <memory>
 
-using ui::THintController;
-using ui::THintState;
-using ui::TMyHintWindow;
+using namespace koropon;
+using namespace koropon::hints;
+
+using hints::HintController;
+using hints::HintState;
+using hints::EnlargedHintWindow;
 
 namespace {
 
-class TManualHintEnvironment : public ui::THintEnvironment {
+class ManualHintEnvironment : public hints::HintEnvironment {
 public:
     qint64 now = 0;
     bool active = true;
     bool refuseTimers = false;
 
-    qint64 NowMs() const override { return now; }
+    qint64 nowMs() const override { return now; }
 
-    bool StartTimer(int ms, std::function<void()> onTimeout) override
+    bool startHintTimer(int ms, std::function<void()> onTimeout) override
     {
         if (refuseTimers)
             return false;
@@ -38,11 +41,11 @@ public:
         return true;
     }
 
-    void StopTimer() override { onTimeout_ = nullptr; }
-    bool IsApplicationActive() const override { return active; }
+    void stopHintTimer() override { onTimeout_ = nullptr; }
+    bool isApplicationActive() const override { return active; }
 
     // Moves the clock on by `ms`, firing the timer each time it falls due.
-    void Advance(qint64 ms)
+    void advance(qint64 ms)
     {
         const qint64 target = now + ms;
         while (onTimeout_ && due_ <= target) {
@@ -59,14 +62,14 @@ private:
     std::function<void()> onTimeout_;
 };
 
-const std::array<const char*, 3> HintTexts = {
+const std::array<const char*, 3> kHintTexts = {
     "れんしゅうをはじめます",
     "こたえをチェックします",
     "れんしゅうをおわります|shown in a status line only",
 };
 
 // Somewhere on the screen that none of the test's windows covers.
-const QPoint Outside(5, 5);
+const QPoint kOutside(5, 5);
 
 } // namespace
 
@@ -98,12 +101,12 @@ private slots:
     void applicationControllerTakesTheFormCreateSequence();
 
 private:
-    QPushButton* Button(int i) const { return buttons_[i]; }
-    ui::THintWindow* Hint() const { return hints_->HintWindow(); }
-    bool HintVisible() const { return Hint() && Hint()->isVisible(); }
+    QPushButton* buttonAt(int i) const { return buttons_[i]; }
+    hints::HintWindow* hint() const { return hints_->hintWindow(); }
+    bool hintVisible() const { return hint() && hint()->isVisible(); }
     // Moves the pointer over `w`; distinct points matter, since a move to the
     // pointer's current place produces no event.
-    QPoint MoveTo(QWidget* w, QPoint local)
+    QPoint moveTo(QWidget* w, QPoint local)
     {
         QTest::mouseMove(w, local);
         return w->mapToGlobal(local);
@@ -112,13 +115,13 @@ private:
     std::unique_ptr<QWidget> window_;
     std::array<QPushButton*, 3> buttons_{};
     QLabel* label_ = nullptr;
-    TManualHintEnvironment* env_ = nullptr;
-    std::unique_ptr<THintController> hints_;
+    ManualHintEnvironment* env_ = nullptr;
+    std::unique_ptr<HintController> hints_;
 };
 
 void tst_HintController::init()
 {
-    QCursor::setPos(Outside);
+    QCursor::setPos(kOutside);
     QCoreApplication::processEvents();
 
     window_ = std::make_unique<QWidget>();
@@ -127,19 +130,19 @@ void tst_HintController::init()
         buttons_[i] = new QPushButton(QStringLiteral("B%1").arg(i), window_.get());
         buttons_[i]->setGeometry(10 + 130 * i, 10, 120, 40);
         buttons_[i]->setProperty("ShowHint", true);
-        buttons_[i]->setProperty("Hint", QString::fromUtf8(HintTexts[i]));
+        buttons_[i]->setProperty("Hint", QString::fromUtf8(kHintTexts[i]));
     }
     label_ = new QLabel(QStringLiteral("no hint"), window_.get());
     label_->setGeometry(10, 100, 380, 40);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 
-    auto env = std::make_unique<TManualHintEnvironment>();
+    auto env = std::make_unique<ManualHintEnvironment>();
     env_ = env.get();
-    hints_ = std::make_unique<THintController>(std::move(env));
-    hints_->SetHintWindowClass<TMyHintWindow>();
-    hints_->SetShowHint(false);
-    hints_->SetShowHint(true);
+    hints_ = std::make_unique<HintController>(std::move(env));
+    hints_->setHintWindowClass<EnlargedHintWindow>();
+    hints_->setShowHint(false);
+    hints_->setShowHint(true);
 }
 
 void tst_HintController::cleanup()
@@ -151,17 +154,17 @@ void tst_HintController::cleanup()
 void tst_HintController::formCreateInstallsTheEnlargedHintWindow()
 {
     // Guards the off/on switch: only it replaces the start-up window.
-    THintController fresh(std::make_unique<TManualHintEnvironment>());
-    QVERIFY(!dynamic_cast<TMyHintWindow*>(fresh.HintWindow()));
-    fresh.SetHintWindowClass<TMyHintWindow>();
-    fresh.SetShowHint(false);
-    QVERIFY(!fresh.ShowHint());
-    QCOMPARE(fresh.HintWindow(), nullptr);
-    fresh.SetShowHint(true);
-    QVERIFY(dynamic_cast<TMyHintWindow*>(fresh.HintWindow()));
-    ui::THintWindow* created = fresh.HintWindow();
-    fresh.SetShowHint(true);
-    QCOMPARE(fresh.HintWindow(), created);
+    HintController fresh(std::make_unique<ManualHintEnvironment>());
+    QVERIFY(!dynamic_cast<EnlargedHintWindow*>(fresh.hintWindow()));
+    fresh.setHintWindowClass<EnlargedHintWindow>();
+    fresh.setShowHint(false);
+    QVERIFY(!fresh.showHint());
+    QCOMPARE(fresh.hintWindow(), nullptr);
+    fresh.setShowHint(true);
+    QVERIFY(dynamic_cast<EnlargedHintWindow*>(fresh.hintWindow()));
+    hints::HintWindow* created = fresh.hintWindow();
+    fresh.setShowHint(true);
+    QCOMPARE(fresh.hintWindow(), created);
 }
 
 void tst_HintController::showsTheHintBelowThePointerAfterHalfASecondOfRest_data()
@@ -177,59 +180,59 @@ void tst_HintController::showsTheHintBelowThePointerAfterHalfASecondOfRest()
 {
     QFETCH(int, button);
     QFETCH(QString, text);
-    const QPoint pointer = MoveTo(Button(button), QPoint(30, 12));
-    QCOMPARE(hints_->State(), THintState::Waiting);
-    env_->Advance(499);
-    QVERIFY(!HintVisible());
-    env_->Advance(1);
-    QVERIFY(HintVisible());
-    QCOMPARE(hints_->State(), THintState::Showing);
-    QCOMPARE(Hint()->Caption(), text);
-    QVERIFY(dynamic_cast<TMyHintWindow*>(Hint()));
-    QCOMPARE(Hint()->geometry().topLeft(), pointer + QPoint(0, ui::StandardCursorMargin));
-    const QRect measured = Hint()->CalcHintRect(QGuiApplication::primaryScreen()->geometry().width(), text);
-    QCOMPARE(Hint()->size(), measured.size() + QSize(0, 4));
-    QCOMPARE(Hint()->LastShownMs(), 500);
+    const QPoint pointer = moveTo(buttonAt(button), QPoint(30, 12));
+    QCOMPARE(hints_->State(), HintState::Waiting);
+    env_->advance(499);
+    QVERIFY(!hintVisible());
+    env_->advance(1);
+    QVERIFY(hintVisible());
+    QCOMPARE(hints_->State(), HintState::Showing);
+    QCOMPARE(hint()->caption(), text);
+    QVERIFY(dynamic_cast<EnlargedHintWindow*>(hint()));
+    QCOMPARE(hint()->geometry().topLeft(), pointer + QPoint(0, hints::kStandardCursorMargin));
+    const QRect measured = hint()->calcHintRect(QGuiApplication::primaryScreen()->geometry().width(), text);
+    QCOMPARE(hint()->size(), measured.size() + QSize(0, 4));
+    QCOMPARE(hint()->lastShownMs(), 500);
 }
 
 void tst_HintController::eachMoveOnTheButtonRestartsTheWait()
 {
-    MoveTo(Button(0), QPoint(20, 10));
-    env_->Advance(400);
-    MoveTo(Button(0), QPoint(21, 10));
-    env_->Advance(400);
-    MoveTo(Button(0), QPoint(22, 10));
-    env_->Advance(499);
-    QVERIFY(!HintVisible());
-    env_->Advance(1);
-    QVERIFY(HintVisible());
+    moveTo(buttonAt(0), QPoint(20, 10));
+    env_->advance(400);
+    moveTo(buttonAt(0), QPoint(21, 10));
+    env_->advance(400);
+    moveTo(buttonAt(0), QPoint(22, 10));
+    env_->advance(499);
+    QVERIFY(!hintVisible());
+    env_->advance(1);
+    QVERIFY(hintVisible());
 }
 
 void tst_HintController::hintHidesAfterItsDisplayTimeAndStaysAwayOnTheSameButton()
 {
-    MoveTo(Button(0), QPoint(20, 10));
-    env_->Advance(500);
-    env_->Advance(2499);
-    QVERIFY(HintVisible());
-    env_->Advance(1);
-    QVERIFY(!HintVisible());
-    QCOMPARE(hints_->State(), THintState::Expired);
-    MoveTo(Button(0), QPoint(25, 15));
-    env_->Advance(10000);
-    QVERIFY(!HintVisible());
-    QCOMPARE(hints_->HintControl(), Button(0));
+    moveTo(buttonAt(0), QPoint(20, 10));
+    env_->advance(500);
+    env_->advance(2499);
+    QVERIFY(hintVisible());
+    env_->advance(1);
+    QVERIFY(!hintVisible());
+    QCOMPARE(hints_->State(), HintState::Expired);
+    moveTo(buttonAt(0), QPoint(25, 15));
+    env_->advance(10000);
+    QVERIFY(!hintVisible());
+    QCOMPARE(hints_->hintControl(), buttonAt(0));
 }
 
 void tst_HintController::movingOverTheShownHintsButtonNeitherMovesNorRenewsIt()
 {
-    MoveTo(Button(0), QPoint(20, 10));
-    env_->Advance(500);
-    const QRect shown = Hint()->geometry();
-    env_->Advance(2000);
-    MoveTo(Button(0), QPoint(60, 30));
-    QCOMPARE(Hint()->geometry(), shown);
-    env_->Advance(500);
-    QVERIFY(!HintVisible());
+    moveTo(buttonAt(0), QPoint(20, 10));
+    env_->advance(500);
+    const QRect shown = hint()->geometry();
+    env_->advance(2000);
+    moveTo(buttonAt(0), QPoint(60, 30));
+    QCOMPARE(hint()->geometry(), shown);
+    env_->advance(500);
+    QVERIFY(!hintVisible());
 }
 
 void tst_HintController::jumpStraightToAnotherButtonShowsItsHintAtOnce_data()
@@ -242,30 +245,30 @@ void tst_HintController::jumpStraightToAnotherButtonShowsItsHintAtOnce_data()
 void tst_HintController::jumpStraightToAnotherButtonShowsItsHintAtOnce()
 {
     QFETCH(int, msAfterShowing);
-    MoveTo(Button(0), QPoint(100, 20));
-    env_->Advance(500);
-    env_->Advance(msAfterShowing);
-    const QPoint pointer = MoveTo(Button(1), QPoint(5, 20));
-    QVERIFY(HintVisible());
-    QCOMPARE(Hint()->Caption(), QStringLiteral("こたえをチェックします"));
-    QCOMPARE(Hint()->geometry().topLeft(), pointer + QPoint(0, ui::StandardCursorMargin));
-    QCOMPARE(hints_->HintControl(), Button(1));
+    moveTo(buttonAt(0), QPoint(100, 20));
+    env_->advance(500);
+    env_->advance(msAfterShowing);
+    const QPoint pointer = moveTo(buttonAt(1), QPoint(5, 20));
+    QVERIFY(hintVisible());
+    QCOMPARE(hint()->caption(), QStringLiteral("こたえをチェックします"));
+    QCOMPARE(hint()->geometry().topLeft(), pointer + QPoint(0, hints::kStandardCursorMargin));
+    QCOMPARE(hints_->hintControl(), buttonAt(1));
 }
 
 void tst_HintController::crossingAControlWithoutHintCancelsAndTheNextHintWaitsAgain()
 {
-    MoveTo(Button(0), QPoint(20, 20));
-    env_->Advance(500);
-    MoveTo(label_, QPoint(150, 20));
-    QVERIFY(!HintVisible());
-    QCOMPARE(hints_->State(), THintState::Idle);
-    MoveTo(Button(1), QPoint(20, 20));
-    QVERIFY(!HintVisible());
-    env_->Advance(499);
-    QVERIFY(!HintVisible());
-    env_->Advance(1);
-    QCOMPARE(Hint()->Caption(), QStringLiteral("こたえをチェックします"));
-    QVERIFY(HintVisible());
+    moveTo(buttonAt(0), QPoint(20, 20));
+    env_->advance(500);
+    moveTo(label_, QPoint(150, 20));
+    QVERIFY(!hintVisible());
+    QCOMPARE(hints_->State(), HintState::Idle);
+    moveTo(buttonAt(1), QPoint(20, 20));
+    QVERIFY(!hintVisible());
+    env_->advance(499);
+    QVERIFY(!hintVisible());
+    env_->advance(1);
+    QCOMPARE(hint()->caption(), QStringLiteral("こたえをチェックします"));
+    QVERIFY(hintVisible());
 }
 
 void tst_HintController::keyClickOrWheelCancelsTheHint_data()
@@ -283,38 +286,38 @@ void tst_HintController::keyClickOrWheelCancelsTheHint()
 {
     QFETCH(QString, input);
     QFETCH(int, msBeforeInput);
-    const QPoint pointer = MoveTo(Button(2), QPoint(40, 20));
-    env_->Advance(msBeforeInput);
+    const QPoint pointer = moveTo(buttonAt(2), QPoint(40, 20));
+    env_->advance(msBeforeInput);
     if (input == "key") {
-        QTest::keyClick(Button(2), Qt::Key_A);
+        QTest::keyClick(buttonAt(2), Qt::Key_A);
     } else if (input == "click") {
-        QTest::mouseClick(Button(2), Qt::LeftButton, {}, QPoint(40, 20));
+        QTest::mouseClick(buttonAt(2), Qt::LeftButton, {}, QPoint(40, 20));
     } else {
         QWheelEvent wheel(QPointF(40, 20), pointer, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
-        QApplication::sendEvent(Button(2), &wheel);
+        QApplication::sendEvent(buttonAt(2), &wheel);
     }
-    QVERIFY(!HintVisible());
-    QCOMPARE(hints_->State(), THintState::Idle);
-    env_->Advance(10000);
-    QVERIFY(!HintVisible());
+    QVERIFY(!hintVisible());
+    QCOMPARE(hints_->State(), HintState::Idle);
+    env_->advance(10000);
+    QVERIFY(!hintVisible());
 }
 
 void tst_HintController::nothingShowsWhileAnotherProgramIsActive()
 {
     env_->active = false;
-    MoveTo(Button(0), QPoint(20, 20));
-    env_->Advance(600);
-    QVERIFY(!HintVisible());
-    QCOMPARE(hints_->State(), THintState::Idle);
+    moveTo(buttonAt(0), QPoint(20, 20));
+    env_->advance(600);
+    QVERIFY(!hintVisible());
+    QCOMPARE(hints_->State(), HintState::Idle);
 }
 
 void tst_HintController::aTimerThatCannotBeCreatedCancelsTheHint()
 {
     env_->refuseTimers = true;
-    MoveTo(Button(0), QPoint(20, 20));
-    QCOMPARE(hints_->State(), THintState::Idle);
-    QCOMPARE(hints_->HintControl(), nullptr);
+    moveTo(buttonAt(0), QPoint(20, 20));
+    QCOMPARE(hints_->State(), HintState::Idle);
+    QCOMPARE(hints_->hintControl(), nullptr);
 }
 
 void tst_HintController::idleLoopCancelsOnlyWhenThePointerLeftTheProgram_data()
@@ -329,50 +332,50 @@ void tst_HintController::idleLoopCancelsOnlyWhenThePointerLeftTheProgram()
 {
     QFETCH(bool, pointerLeaves);
     QFETCH(bool, hintStays);
-    MoveTo(Button(0), QPoint(20, 20));
-    env_->Advance(500);
+    moveTo(buttonAt(0), QPoint(20, 20));
+    env_->advance(500);
     if (pointerLeaves) {
         // Leaving by a jump that no window of the program sees as a move.
-        QCursor::setPos(Outside);
+        QCursor::setPos(kOutside);
         QCoreApplication::processEvents();
-        QCOMPARE(hints_->State(), THintState::Showing);
+        QCOMPARE(hints_->State(), HintState::Showing);
     }
     emit QAbstractEventDispatcher::instance()->aboutToBlock();
-    QCOMPARE(HintVisible(), hintStays);
-    QCOMPARE(hints_->State(), hintStays ? THintState::Showing : THintState::Idle);
+    QCOMPARE(hintVisible(), hintStays);
+    QCOMPARE(hints_->State(), hintStays ? HintState::Showing : HintState::Idle);
 }
 
 void tst_HintController::hintStaysOnTheDesktopNearItsRightAndBottomEdges()
 {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    QPushButton* corner = Button(2);
+    QPushButton* corner = buttonAt(2);
     // Puts the button's bottom-right corner 5 pixels from the desktop's.
     const QPoint cornerOnScreen = corner->mapToGlobal(corner->rect().bottomRight());
     window_->move(window_->pos() + desktop.bottomRight() - QPoint(5, 5) - cornerOnScreen);
     QCoreApplication::processEvents();
-    const QPoint pointer = MoveTo(corner, QPoint(corner->width() - 8, corner->height() - 8));
+    const QPoint pointer = moveTo(corner, QPoint(corner->width() - 8, corner->height() - 8));
     QCOMPARE(pointer, desktop.bottomRight() - QPoint(12, 12));
-    env_->Advance(500);
-    QVERIFY(HintVisible());
-    const QRect hint = Hint()->frameGeometry();
-    QCOMPARE(hint.right(), desktop.right());
-    QCOMPARE(hint.bottom(), desktop.bottom());
-    QVERIFY(desktop.contains(hint));
+    env_->advance(500);
+    QVERIFY(hintVisible());
+    const QRect shown = hint()->frameGeometry();
+    QCOMPARE(shown.right(), desktop.right());
+    QCOMPARE(shown.bottom(), desktop.bottom());
+    QVERIFY(desktop.contains(shown));
 }
 
 void tst_HintController::showingAHintLeavesTheKeyboardFocusWhereItWas()
 {
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    Button(2)->setFocus();
-    QCOMPARE(QApplication::focusWidget(), Button(2));
-    MoveTo(Button(0), QPoint(20, 20));
-    env_->Advance(500);
-    QVERIFY(HintVisible());
+    buttonAt(2)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), buttonAt(2));
+    moveTo(buttonAt(0), QPoint(20, 20));
+    env_->advance(500);
+    QVERIFY(hintVisible());
     QCoreApplication::processEvents();
-    QCOMPARE(QApplication::focusWidget(), Button(2));
+    QCOMPARE(QApplication::focusWidget(), buttonAt(2));
     QCOMPARE(QApplication::activeWindow(), window_.get());
-    QVERIFY(!Hint()->isActiveWindow());
+    QVERIFY(!hint()->isActiveWindow());
 }
 
 void tst_HintController::fontChangeRecreatesTheWindowWithTheNewFontEnlarged()
@@ -387,22 +390,22 @@ void tst_HintController::fontChangeRecreatesTheWindowWithTheNewFontEnlarged()
     QCoreApplication::processEvents();
     QToolTip::setFont(saved);
 
-    QVERIFY(dynamic_cast<TMyHintWindow*>(Hint()));
-    QCOMPARE(Hint()->font().pointSize(), newPoints + 5);
-    QVERIFY(hints_->ShowHint());
+    QVERIFY(dynamic_cast<EnlargedHintWindow*>(hint()));
+    QCOMPARE(hint()->font().pointSize(), newPoints + 5);
+    QVERIFY(hints_->showHint());
 }
 
 void tst_HintController::applicationControllerTakesTheFormCreateSequence()
 {
-    ui::Hints().SetHintWindowClass<TMyHintWindow>();
-    ui::Hints().SetShowHint(false);
-    ui::Hints().SetShowHint(true);
-    QCOMPARE(&ui::Hints(), &THintController::Instance());
-    QCOMPARE(ui::Hints().parent(), qApp);
-    QVERIFY(dynamic_cast<TMyHintWindow*>(ui::Hints().HintWindow()));
+    hints::hintController().setHintWindowClass<EnlargedHintWindow>();
+    hints::hintController().setShowHint(false);
+    hints::hintController().setShowHint(true);
+    QCOMPARE(&hints::hintController(), &HintController::instance());
+    QCOMPARE(hints::hintController().parent(), qApp);
+    QVERIFY(dynamic_cast<EnlargedHintWindow*>(hints::hintController().hintWindow()));
     // Keeps the application's own controller from showing hints of its own
     // during the tests that follow.
-    ui::Hints().SetShowHint(false);
+    hints::hintController().setShowHint(false);
 }
 
 QTEST_MAIN(tst_HintController)

@@ -13,8 +13,11 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-using ui::THintWindow;
-using ui::TMyHintWindow;
+using namespace koropon;
+using namespace koropon::hints;
+
+using hints::HintWindow;
+using hints::EnlargedHintWindow;
 
 namespace {
 
@@ -28,14 +31,14 @@ private:
     QFont saved_;
 };
 
-QFont PointFont(int points)
+QFont pointFont(int points)
 {
     QFont f = QApplication::font();
     f.setPointSize(points);
     return f;
 }
 
-QFont PixelFont(int pixels)
+QFont pixelFont(int pixels)
 {
     QFont f = QApplication::font();
     f.setPixelSize(pixels);
@@ -87,7 +90,7 @@ void tst_HintWindow::mulDivRoundsHalvesAwayFromZero()
     QFETCH(int, b);
     QFETCH(int, c);
     QFETCH(int, result);
-    QCOMPARE(ui::MulDiv(a, b, c), result);
+    QCOMPARE(hints::mulDiv(a, b, c), result);
 }
 
 void tst_HintWindow::fontPointsConvertPixelHeightsAtTheScreenDpi_data()
@@ -105,7 +108,7 @@ void tst_HintWindow::fontPointsConvertPixelHeightsAtTheScreenDpi()
     QFETCH(int, pixels);
     QFETCH(int, dpi);
     QFETCH(int, points);
-    QCOMPARE(ui::FontPoints(PixelFont(pixels), dpi), points);
+    QCOMPARE(hints::fontPoints(pixelFont(pixels), dpi), points);
 }
 
 void tst_HintWindow::settingPointsKeepsAPixelSizedFontInPixels_data()
@@ -123,8 +126,8 @@ void tst_HintWindow::settingPointsKeepsAPixelSizedFontInPixels()
     QFETCH(int, points);
     QFETCH(int, dpi);
     QFETCH(int, pixels);
-    QFont font = PixelFont(12);
-    ui::SetFontPoints(font, points, dpi);
+    QFont font = pixelFont(12);
+    hints::setFontPoints(font, points, dpi);
     QCOMPARE(font.pixelSize(), pixels);
     QCOMPARE(font.pointSize(), -1);
 }
@@ -135,9 +138,9 @@ void tst_HintWindow::enlargedWindowAddsFivePointsToTheToolTipFont_data()
     QTest::addColumn<int>("basePoints");
     QTest::addColumn<int>("enlargedPoints");
     QTest::addColumn<int>("enlargedPixels");
-    QTest::newRow("9 pt gives 14 pt") << PointFont(9) << 9 << 14 << -1;
-    QTest::newRow("8 pt gives 13 pt") << PointFont(8) << 8 << 13 << -1;
-    QTest::newRow("12 px gives 19 px at 96 dpi") << PixelFont(12) << -1 << -1 << 19;
+    QTest::newRow("9 pt gives 14 pt") << pointFont(9) << 9 << 14 << -1;
+    QTest::newRow("8 pt gives 13 pt") << pointFont(8) << 8 << 13 << -1;
+    QTest::newRow("12 px gives 19 px at 96 dpi") << pixelFont(12) << -1 << -1 << 19;
 }
 
 void tst_HintWindow::enlargedWindowAddsFivePointsToTheToolTipFont()
@@ -146,11 +149,11 @@ void tst_HintWindow::enlargedWindowAddsFivePointsToTheToolTipFont()
     QFETCH(int, basePoints);
     QFETCH(int, enlargedPoints);
     QFETCH(int, enlargedPixels);
-    if (enlargedPixels > 0 && ui::ScreenDpi() != 96)
+    if (enlargedPixels > 0 && hints::screenDpi() != 96)
         QSKIP("the pixel row is worked out for a 96 dpi screen");
     ToolTipFontScope scope(toolTipFont);
-    const THintWindow plain;
-    const TMyHintWindow enlarged;
+    const HintWindow plain;
+    const EnlargedHintWindow enlarged;
     QCOMPARE(plain.font().pointSize(), basePoints);
     QCOMPARE(enlarged.font().pointSize(), enlargedPoints);
     QCOMPARE(enlarged.font().pixelSize(), enlargedPixels);
@@ -174,51 +177,51 @@ void tst_HintWindow::keepOnDesktopPullsBackAndPushesIn()
 {
     QFETCH(QRect, rect);
     QFETCH(QRect, kept);
-    QCOMPARE(ui::KeepOnDesktop(rect, QRect(0, 0, 800, 600)), kept);
+    QCOMPARE(hints::keepOnDesktop(rect, QRect(0, 0, 800, 600)), kept);
 }
 
 void tst_HintWindow::activateHintAddsFourPixelsAndStaysOnTheDesktop()
 {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    TMyHintWindow hint;
-    hint.SetClock([] { return qint64(4321); });
+    EnlargedHintWindow hint;
+    hint.setClock([] { return qint64(4321); });
     const QRect rect(desktop.right() - 10, desktop.bottom() - 10, 120, 30);
-    hint.ActivateHint(rect, QStringLiteral("れんしゅうをはじめます"));
+    hint.activateHint(rect, QStringLiteral("れんしゅうをはじめます"));
     QVERIFY(hint.isVisible());
-    QCOMPARE(hint.Caption(), QStringLiteral("れんしゅうをはじめます"));
+    QCOMPARE(hint.caption(), QStringLiteral("れんしゅうをはじめます"));
     QCOMPARE(hint.geometry().size(), QSize(120, 34));
     QCOMPARE(hint.geometry().bottomRight(), desktop.bottomRight());
-    QCOMPARE(hint.LastShownMs(), 4321);
+    QCOMPARE(hint.lastShownMs(), 4321);
     QVERIFY(hint.windowHandle()->flags() & Qt::WindowTransparentForInput);
     QVERIFY(!hint.isActiveWindow());
 }
 
 void tst_HintWindow::hintRectWrapsWithinTheMaximumWidth()
 {
-    TMyHintWindow hint;
+    EnlargedHintWindow hint;
     const QString text = QStringLiteral("one two three four five six seven eight nine ten");
-    const QRect oneLine = hint.CalcHintRect(10000, text);
-    const QRect wrapped = hint.CalcHintRect(120, text);
+    const QRect oneLine = hint.calcHintRect(10000, text);
+    const QRect wrapped = hint.calcHintRect(120, text);
     QCOMPARE(oneLine.topLeft(), QPoint(0, 0));
-    QCOMPARE(oneLine.height(), hint.CalcHintRect(10000, QStringLiteral("one")).height());
+    QCOMPARE(oneLine.height(), hint.calcHintRect(10000, QStringLiteral("one")).height());
     QVERIFY(wrapped.width() <= 120 + 6);
     QVERIFY(wrapped.height() >= 2 * hint.fontMetrics().lineSpacing() + 2);
 }
 
 void tst_HintWindow::ampersandIsMeasuredAsAnOrdinaryCharacter()
 {
-    TMyHintWindow hint;
-    QVERIFY(hint.CalcHintRect(1000, QStringLiteral("a&b")).width() > hint.CalcHintRect(1000, QStringLiteral("ab")).width());
+    EnlargedHintWindow hint;
+    QVERIFY(hint.calcHintRect(1000, QStringLiteral("a&b")).width() > hint.calcHintRect(1000, QStringLiteral("ab")).width());
 }
 
 void tst_HintWindow::paintsRaisedBorderBackgroundAndText()
 {
-    TMyHintWindow hint;
-    hint.SetColor(QColor(255, 255, 225));
+    EnlargedHintWindow hint;
+    hint.setColor(QColor(255, 255, 225));
     const QString text = QStringLiteral("こたえをチェックします");
-    QRect rect = hint.CalcHintRect(800, text);
+    QRect rect = hint.calcHintRect(800, text);
     rect.moveTopLeft(QPoint(50, 50));
-    hint.ActivateHint(rect, text);
+    hint.activateHint(rect, text);
     const QImage image = hint.grab().toImage();
     const QPalette pal = hint.palette();
     QCOMPARE(image.pixel(0, 0), pal.color(QPalette::Light).rgb());
@@ -251,7 +254,7 @@ void tst_HintWindow::onlyKeysButtonsWheelAndFrameMovesEndAHint()
 {
     QFETCH(int, type);
     QFETCH(bool, ends);
-    QCOMPARE(THintWindow::IsHintMsg(QEvent(QEvent::Type(type))), ends);
+    QCOMPARE(HintWindow::isHintMessage(QEvent(QEvent::Type(type))), ends);
 }
 
 void tst_HintWindow::cursorMarginIsTheImageBelowTheHotSpot_data()
@@ -276,14 +279,14 @@ void tst_HintWindow::cursorMarginIsTheImageBelowTheHotSpot_data()
     QTest::newRow("pixmap, hot spot on top") << QCursor(arrow, 0, 0) << 20;
     QTest::newRow("pixmap, hot spot inside") << QCursor(arrow, 5, 5) << 15;
     QTest::newRow("bitmap with mask") << QCursor(shape, mask, 8, 8) << 8;
-    QTest::newRow("platform shape") << QCursor(Qt::ArrowCursor) << ui::StandardCursorMargin;
+    QTest::newRow("platform shape") << QCursor(Qt::ArrowCursor) << hints::kStandardCursorMargin;
 }
 
 void tst_HintWindow::cursorMarginIsTheImageBelowTheHotSpot()
 {
     QFETCH(QCursor, cursor);
     QFETCH(int, margin);
-    QCOMPARE(ui::CursorMarginOf(cursor), margin);
+    QCOMPARE(hints::cursorMarginOf(cursor), margin);
 }
 
 QTEST_MAIN(tst_HintWindow)

@@ -7,7 +7,11 @@
 #include <QClipboard>
 #include <QWindow>
 
-using namespace drill;
+using namespace koropon;
+using namespace koropon::drill;
+using namespace koropon::controls;
+using namespace koropon::window;
+
 
 namespace {
 
@@ -15,12 +19,12 @@ namespace {
 const char* const SeedZeroSums[5] = {"15243", "59687", "26354", "48576", "37465"};
 
 // From this seed 100 draws never give 0: the column header list stays short.
-constexpr std::uint64_t SeedMissingZero = 381799145;
+constexpr std::uint64_t kSeedMissingZero = 381799145;
 
 // Keys through the window, as the platform delivers them: QTest's own key
 // clicks turn the event loop after each key, so they would hide a focus
 // request that is served too late.
-void TypeThroughWindow(QWindow* window, const QString& keys)
+void typeThroughWindow(QWindow* window, const QString& keys)
 {
     for (QChar c : keys) {
         const int key = c == '\n' ? int(Qt::Key_Return) : int(Qt::Key_0 + c.digitValue());
@@ -30,70 +34,70 @@ void TypeThroughWindow(QWindow* window, const QString& keys)
     }
 }
 
-void Settle() { QCoreApplication::sendPostedEvents(); }
+void settle() { QCoreApplication::sendPostedEvents(); }
 
 } // namespace
 
 class DrillWindowTest : public QObject {
     Q_OBJECT
 
-    FormFixture* fx = nullptr;
-    ui::TForm1& f() { return fx->f(); }
+    WindowFixture* fx = nullptr;
+    window::DrillWindow& f() { return fx->f(); }
 
-    bool Lit(QWidget* w)
+    bool lit(QWidget* w)
     {
-        if (auto* e = dynamic_cast<TAlignedEdit*>(w))
-            return e->Color() == clLime;
-        return static_cast<ui::TStaticText*>(w)->Color() == clLime;
+        if (auto* e = dynamic_cast<AlignedEdit*>(w))
+            return e->color() == kLime;
+        return static_cast<window::HeaderTile*>(w)->color() == kLime;
     }
-    QStringList LitNames()
+    QStringList litNames()
     {
         QStringList names;
         for (int k = 1; k <= 25; ++k)
-            if (Lit(f().Edit(k)))
+            if (lit(f().Edit(k)))
                 names << f().Edit(k)->objectName();
         for (int i : {1, 2, 3, 4, 5, 6, 12, 13, 14, 15, 16})
-            if (Lit(f().StaticText(i)))
+            if (lit(f().StaticText(i)))
                 names << f().StaticText(i)->objectName();
         return names;
     }
-    void Start()
+    void start()
     {
         f().Button2->setFocus();
         QTest::keyClick(f().Button2, Qt::Key_Return);
-        Settle();
+        settle();
     }
-    void Enter(QWidget* w)
+    void enter(QWidget* w)
     {
         QTest::keyClick(w, Qt::Key_Return);
-        Settle();
+        settle();
     }
 
 private slots:
-    void init() { fx = new FormFixture; }
+    void init() { fx = new WindowFixture; }
     void cleanup() { delete fx; }
 
     void startFillsHeadersFocusesFirstCellAndStartsTheClock()
     {
-        Start();
+        start();
         QStringList columns, rows;
         for (int i = 2; i <= 6; ++i)
-            columns << f().StaticText(i)->Caption();
+            columns << f().StaticText(i)->caption();
         for (int i = 12; i <= 16; ++i)
-            rows << f().StaticText(i)->Caption();
+            rows << f().StaticText(i)->caption();
         QCOMPARE(columns, QStringList({"0", "4", "1", "3", "2"}));
         QCOMPARE(rows, QStringList({"1", "5", "2", "4", "3"}));
         QCOMPARE(fx->focus(), f().Edit(1));
-        QCOMPARE(LitNames(), QStringList({"Edit1", "StaticText2", "StaticText12"}));
+        QCOMPARE(litNames(), QStringList({"Edit1", "StaticText2", "StaticText12"}));
         for (int k = 2; k <= 25; ++k) {
-            QCOMPARE(f().Edit(k)->Color(), clInfoBk);
-            QCOMPARE(f().Edit(k)->FontColor(), clTeal);
+            QCOMPARE(f().Edit(k)->color(), kInfoBk);
+            QCOMPARE(f().Edit(k)->fontColor(), kTeal);
         }
-        QCOMPARE(f().Label1->Caption(), QString("00ふん00びょう"));
-        QVERIFY(f().Timer1->Enabled());
+        QCOMPARE(f().Label1->caption(), QString("00ふん00びょう"));
+        QVERIFY(f().Timer1->enabled());
         fx->ticks += 83999;
         f().Timer1Timer(f().Timer1);
-        QCOMPARE(f().Label1->Caption(), QString("01ふん23びょう"));
+        QCOMPARE(f().Label1->caption(), QString("01ふん23びょう"));
     }
 
     void keyFilterPassesDigitsAndBackspaceOnly_data()
@@ -108,7 +112,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, expected);
-        Start();
+        start();
         auto* cell = f().Edit(1);
         for (QChar c : typed) {
             if (c == '\b')
@@ -133,52 +137,52 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        Start();
+        start();
         QApplication::clipboard()->setText("7");
         auto* cell = f().Edit(1);
         QTest::keyClicks(cell, "3");
         QTest::keyClick(cell, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        Settle();
+        settle();
         QCOMPARE(cell->text(), QString("3"));
         QCOMPARE(fx->focus(), cell);
     }
 
     void enterAtTheEndOfARowMovesToTheNextRow()
     {
-        Start();
+        start();
         f().Edit(5)->setFocus();
-        Enter(f().Edit(5));
+        enter(f().Edit(5));
         QCOMPARE(fx->focus(), f().Edit(6));
-        QCOMPARE(LitNames(), QStringList({"Edit6", "StaticText2", "StaticText13"}));
-        QCOMPARE(f().StaticText(6)->Color(), clBtnFace);
-        QCOMPARE(f().Edit(5)->Color(), clInfoBk);
+        QCOMPARE(litNames(), QStringList({"Edit6", "StaticText2", "StaticText13"}));
+        QCOMPARE(f().StaticText(6)->color(), kBtnFace);
+        QCOMPARE(f().Edit(5)->color(), kInfoBk);
     }
 
     void sharedRowHeaderStaysLitAlongTheRow()
     {
-        Start();
+        start();
         for (int k = 1; k <= 4; ++k) {
-            Enter(f().Edit(k));
+            enter(f().Edit(k));
             QCOMPARE(fx->focus(), f().Edit(k + 1));
-            QVERIFY(Lit(f().StaticText(12)));
-            QCOMPARE(LitNames().size(), 3);
+            QVERIFY(lit(f().StaticText(12)));
+            QCOMPARE(litNames().size(), 3);
         }
     }
 
     void enterInTheLastCellStopsTheClockWithNothingLit()
     {
-        Start();
+        start();
         f().Edit(25)->setFocus();
-        QVERIFY(f().Timer1->Enabled());
-        Enter(f().Edit(25));
+        QVERIFY(f().Timer1->enabled());
+        enter(f().Edit(25));
         QCOMPARE(fx->focus(), f().Button3);
-        QVERIFY(LitNames().isEmpty());
-        QVERIFY(!f().Timer1->Enabled());
-        const QString stopped = f().Label1->Caption();
+        QVERIFY(litNames().isEmpty());
+        QVERIFY(!f().Timer1->enabled());
+        const QString stopped = f().Label1->caption();
         fx->ticks += 5000;
         // Long enough for two ticks of a timer left running.
-        QTest::qWait(2 * f().Timer1->Interval() + 100);
-        QCOMPARE(f().Label1->Caption(), stopped);
+        QTest::qWait(2 * f().Timer1->interval() + 100);
+        QCOMPARE(f().Label1->caption(), stopped);
     }
 
     void tabAndShiftTabWalkTheCycle_data()
@@ -208,32 +212,32 @@ private slots:
         f().Button2->setFocus();
         QTest::keyClick(f().Button2, Qt::Key_Tab);
         QCOMPARE(fx->focus(), f().Edit(1));
-        QCOMPARE(LitNames(), QStringList({"Edit1", "StaticText2", "StaticText12"}));
+        QCOMPARE(litNames(), QStringList({"Edit1", "StaticText2", "StaticText12"}));
     }
 
     void twoQuickEntersMoveTwoCells()
     {
-        Start();
+        start();
         QTest::keyClick(f().Edit(1), Qt::Key_Return);
         QTest::keyClick(f().Edit(1), Qt::Key_Return);
-        Settle();
+        settle();
         QCOMPARE(fx->focus(), f().Edit(3));
     }
 
     void aBurstOfKeysPutsEveryDigitInItsOwnCell()
     {
-        Start();
+        start();
         QString keys;
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 5; ++c)
                 keys += QString(SeedZeroSums[r][c]) + "\n";
-        TypeThroughWindow(f().windowHandle(), keys);
-        Settle();
+        typeThroughWindow(f().windowHandle(), keys);
+        settle();
         for (int k = 1; k <= 25; ++k)
             QCOMPARE(f().Edit(k)->text(), QString(SeedZeroSums[(k - 1) / 5][(k - 1) % 5]));
         QCOMPARE(fx->focus(), f().Button3);
         QTest::keyClick(f().windowHandle(), Qt::Key_Return);
-        QCOMPARE(f().ListBox3->Items(), QStringList({"00ふん00びょう  25"}));
+        QCOMPARE(f().ListBox3->lines(), QStringList({"00ふん00びょう  25"}));
         QCOMPARE(fx->focus(), f().Button2);
     }
 
@@ -242,7 +246,7 @@ private slots:
         f().Button2->setFocus();
         QTest::keyClick(f().Button2, Qt::Key_Right);
         QCOMPARE(fx->focus(), f().StaticText(1));
-        QVERIFY(LitNames().isEmpty());
+        QVERIFY(litNames().isEmpty());
         QTest::keyClick(f().StaticText(1), Qt::Key_Tab);
         QCOMPARE(fx->focus(), f().Edit(1));
         f().Button3->setFocus();
@@ -264,8 +268,8 @@ private slots:
         QFETCH(int, modifiers);
         f().Button2->setFocus();
         QTest::keyClick(f().Button2, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
-        Settle();
-        QVERIFY(!f().Timer1->Enabled());
+        settle();
+        QVERIFY(!f().Timer1->enabled());
         QCOMPARE(fx->focus(), f().Button2);
     }
 
@@ -273,40 +277,40 @@ private slots:
     {
         f().Button2->setFocus();
         QTest::keyClick(f().Button2, Qt::Key_Space);
-        QVERIFY(f().Timer1->Enabled());
+        QVERIFY(f().Timer1->enabled());
     }
 
     void enteringAGradedCellLosesItsAquaButKeepsItsRed()
     {
-        Start();
+        start();
         QTest::keyClicks(f().Edit(1), "9"); // 1 is right
         f().Button3->setFocus();
         QTest::keyClick(f().Button3, Qt::Key_Return);
-        QCOMPARE(f().Edit(1)->Color(), clAqua);
-        QCOMPARE(f().Edit(1)->FontColor(), clRed);
+        QCOMPARE(f().Edit(1)->color(), kAqua);
+        QCOMPARE(f().Edit(1)->fontColor(), kRed);
         f().Edit(1)->setFocus();
         f().Edit(2)->setFocus();
-        QCOMPARE(f().Edit(1)->Color(), clInfoBk);
-        QCOMPARE(f().Edit(1)->FontColor(), clRed);
+        QCOMPARE(f().Edit(1)->color(), kInfoBk);
+        QCOMPARE(f().Edit(1)->fontColor(), kRed);
     }
 
     void startDuringADrillResetsEverythingAndWritesNoLine()
     {
-        Start();
+        start();
         QTest::keyClicks(f().Edit(1), "1");
         fx->ticks += 7000;
         f().Timer1Timer(f().Timer1);
-        QCOMPARE(f().Label1->Caption(), QString("00ふん07びょう"));
-        Start();
+        QCOMPARE(f().Label1->caption(), QString("00ふん07びょう"));
+        start();
         QCOMPARE(f().Edit(1)->text(), QString());
-        QCOMPARE(f().Label1->Caption(), QString("00ふん00びょう"));
-        QVERIFY(f().Timer1->Enabled());
+        QCOMPARE(f().Label1->caption(), QString("00ふん00びょう"));
+        QVERIFY(f().Timer1->enabled());
         QCOMPARE(f().ListBox3->count(), 0);
     }
 
     void gradingTwiceAddsTwoLinesAndCountsACorrection()
     {
-        Start();
+        start();
         QTest::keyClicks(f().Edit(1), "2");
         fx->ticks += 83999;
         f().Timer1Timer(f().Timer1);
@@ -317,8 +321,8 @@ private slots:
         QTest::keyClicks(f().Edit(1), "1");
         f().Button3->setFocus();
         QTest::keyClick(f().Button3, Qt::Key_Return);
-        QCOMPARE(f().ListBox3->Items(), QStringList({"01ふん23びょう   1", "01ふん23びょう   0"}));
-        QCOMPARE(f().Edit(1)->FontColor(), clRed);
+        QCOMPARE(f().ListBox3->lines(), QStringList({"01ふん23びょう   1", "01ふん23びょう   0"}));
+        QCOMPARE(f().Edit(1)->fontColor(), kRed);
     }
 
     void gradingBeforeTheFirstStartWithEmptyCells()
@@ -326,8 +330,8 @@ private slots:
         f().Button3->setFocus();
         QTest::keyClick(f().Button3, Qt::Key_Return);
         for (int k = 1; k <= 25; ++k)
-            QCOMPARE(f().Edit(k)->FontColor(), clRed);
-        QCOMPARE(f().ListBox3->Items(), QStringList({"00ふん00びょう   0"}));
+            QCOMPARE(f().Edit(k)->fontColor(), kRed);
+        QCOMPARE(f().ListBox3->lines(), QStringList({"00ふん00びょう   0"}));
         QCOMPARE(fx->focus(), f().Button2);
         QVERIFY(fx->errors.isEmpty());
     }
@@ -338,30 +342,30 @@ private slots:
         f().Button3->setFocus();
         QTest::keyClick(f().Button3, Qt::Key_Return);
         QCOMPARE(fx->errors, QStringList({"'' は整数ではありません."}));
-        QCOMPARE(f().Edit(1)->FontColor(), clRed);
-        QCOMPARE(f().Edit(3)->Color(), clAqua);
-        QCOMPARE(f().Edit(4)->FontColor(), clNavy);
+        QCOMPARE(f().Edit(1)->fontColor(), kRed);
+        QCOMPARE(f().Edit(3)->color(), kAqua);
+        QCOMPARE(f().Edit(4)->fontColor(), kNavy);
         QCOMPARE(f().ListBox3->count(), 0);
         QCOMPARE(fx->focus(), f().Button3);
     }
 
     void aShortHeaderListEndsTheStartWithAnErrorAndKeepsTheClock()
     {
-        Start();
-        const QString headers = f().StaticText(2)->Caption();
+        start();
+        const QString headers = f().StaticText(2)->caption();
         fx->ticks += 3000;
         f().Timer1Timer(f().Timer1);
         QTest::keyClicks(f().Edit(1), "1");
-        fx->seed = SeedMissingZero;
-        Start();
+        fx->seed = kSeedMissingZero;
+        start();
         QCOMPARE(fx->errors, QStringList({"'' は整数ではありません."}));
         QCOMPARE(f().Edit(1)->text(), QString());
-        QCOMPARE(f().StaticText(2)->Caption(), headers);
+        QCOMPARE(f().StaticText(2)->caption(), headers);
         QCOMPARE(fx->focus(), f().Button2);
-        QVERIFY(f().Timer1->Enabled());
+        QVERIFY(f().Timer1->enabled());
         fx->ticks += 1000;
         f().Timer1Timer(f().Timer1);
-        QCOMPARE(f().Label1->Caption(), QString("00ふん04びょう"));
+        QCOMPARE(f().Label1->caption(), QString("00ふん04びょう"));
     }
 
     void quitClosesTheWindow()

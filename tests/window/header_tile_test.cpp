@@ -1,37 +1,41 @@
 // A header tile is drawn once and then copied from the pixmap cache: a tile
 // must still show every change, and fill all of itself at any pixel ratio.
 // Run at scale 1 and, by CTest, again with QT_SCALE_FACTOR=2.
+#include "controls/colors.h"
+#include "window/board_widgets.h"
+#include "window/fonts.h"
+
 #include <QPixmapCache>
 #include <QtTest>
 
 #include <functional>
 
-#include "controls/colors.h"
-#include "window/fonts.h"
-#include "window/board_widgets.h"
+using namespace koropon;
+using namespace koropon::controls;
+using namespace koropon::window;
 
-using Change = std::function<void(ui::TStaticText&)>;
+using Change = std::function<void(window::HeaderTile&)>;
 Q_DECLARE_METATYPE(Change)
 
 namespace {
 
 struct Board {
     QWidget window;
-    ui::TStaticText* tile = new ui::TStaticText(&window);
+    window::HeaderTile* tile = new window::HeaderTile(&window);
 
     Board()
     {
         window.resize(200, 200);
         tile->setGeometry(4, 3, 80, 75);
-        tile->setFont(ui::MakeFont(ui::Face::Gothic, 72));
-        tile->SetCaption(QStringLiteral("7"));
-        tile->SetColor(drill::clBtnFace);
-        tile->SetFontColor(drill::clTeal);
+        tile->setFont(window::makeFont(window::Face::Gothic, 72));
+        tile->setCaption(QStringLiteral("7"));
+        tile->setColor(controls::kBtnFace);
+        tile->setFontColor(controls::kTeal);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qWarning("window not exposed");
     }
-    QImage Shot() const { return tile->grab().toImage(); }
+    QImage shot() const { return tile->grab().toImage(); }
 };
 
 } // namespace
@@ -46,11 +50,11 @@ private slots:
         QTest::addColumn<Change>("change");
         QTest::addColumn<Change>("setup"); // what the tile shows before the change
         const Change asBuilt = [](auto&) {};
-        QTest::newRow("caption") << Change([](auto& t) { t.SetCaption(QStringLiteral("1")); }) << asBuilt;
-        QTest::newRow("empty caption") << Change([](auto& t) { t.SetCaption(QString()); }) << asBuilt;
-        QTest::newRow("colour") << Change([](auto& t) { t.SetColor(drill::clLime); }) << asBuilt;
-        QTest::newRow("font colour") << Change([](auto& t) { t.SetFontColor(drill::clNavy); }) << asBuilt;
-        QTest::newRow("font") << Change([](auto& t) { t.setFont(ui::MakeFont(ui::Face::PGothic, 60)); }) << asBuilt;
+        QTest::newRow("caption") << Change([](auto& t) { t.setCaption(QStringLiteral("1")); }) << asBuilt;
+        QTest::newRow("empty caption") << Change([](auto& t) { t.setCaption(QString()); }) << asBuilt;
+        QTest::newRow("colour") << Change([](auto& t) { t.setColor(controls::kLime); }) << asBuilt;
+        QTest::newRow("font colour") << Change([](auto& t) { t.setFontColor(controls::kNavy); }) << asBuilt;
+        QTest::newRow("font") << Change([](auto& t) { t.setFont(window::makeFont(window::Face::PGothic, 60)); }) << asBuilt;
         QTest::newRow("size") << Change([](auto& t) { t.resize(70, 75); }) << asBuilt;
         QTest::newRow("palette's bevel") << Change([](auto& t) {
             QPalette p = t.palette();
@@ -70,8 +74,8 @@ private slots:
             hinted.setHintingPreference(QFont::PreferFullHinting);
             t.setFont(hinted);
         }) << Change([](auto& t) {
-            t.setFont(ui::MakeFont(ui::Face::PGothic, 13));
-            t.SetCaption(QStringLiteral("Since 2005"));
+            t.setFont(window::makeFont(window::Face::PGothic, 13));
+            t.setCaption(QStringLiteral("Since 2005"));
         });
     }
     void showsEveryChange()
@@ -80,13 +84,13 @@ private slots:
         QFETCH(Change, setup);
         Board board;
         setup(*board.tile);
-        const QImage before = board.Shot();
+        const QImage before = board.shot();
         change(*board.tile);
-        const QImage after = board.Shot();
+        const QImage after = board.shot();
         QVERIFY(after != before);
         // Drawn afresh, with nothing kept from before.
         QPixmapCache::clear();
-        QCOMPARE(after, board.Shot());
+        QCOMPARE(after, board.shot());
     }
 
     void fillsItselfInsideTheBevel()
@@ -94,8 +98,8 @@ private slots:
         // The bevel's lines are one device pixel wide at any scale; the two
         // pixels inside them belong to the tile, not to whatever was below.
         Board board;
-        board.tile->SetColor(drill::clLime);
-        const QImage shot = board.Shot();
+        board.tile->setColor(controls::kLime);
+        const QImage shot = board.shot();
         const qreal dpr = shot.devicePixelRatio();
         const int middle = shot.height() / 2;
         for (int x = 2; x < 2 * dpr + 2; ++x)

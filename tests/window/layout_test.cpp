@@ -5,8 +5,8 @@
 #include "controls/color_qt.h"
 #include "controls/colors.h"
 #include "window/fonts.h"
-#include "window/window_definition.h"
 #include "window/logo_image.h"
+#include "window/window_definition.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -14,18 +14,22 @@
 
 #include <algorithm>
 
-using namespace drill;
-using ui::ControlKind;
+using namespace koropon;
+using namespace koropon::drill;
+using namespace koropon::controls;
+using namespace koropon::window;
 
-Q_DECLARE_METATYPE(ui::ControlDef)
+using window::ControlKind;
+
+Q_DECLARE_METATYPE(window::ControlDef)
 
 class FormLayoutTest : public QObject {
     Q_OBJECT
 
-    FormFixture* fx = nullptr;
+    WindowFixture* fx = nullptr;
 
 private slots:
-    void init() { fx = new FormFixture; }
+    void init() { fx = new WindowFixture; }
     void cleanup() { delete fx; }
 
     void windowHasFixedClientAreaCaptionAndCloseOnly()
@@ -39,20 +43,20 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QCOMPARE(f.Panel2->geometry(), QRect(0, 0, 740, 509));
-        QCOMPARE(f.Timer1->Interval(), 500);
-        QVERIFY(!f.Timer1->Enabled());
+        QCOMPARE(f.Timer1->interval(), 500);
+        QVERIFY(!f.Timer1->enabled());
     }
 
     void everyControlMatchesTheDefinition_data()
     {
-        QTest::addColumn<ui::ControlDef>("def");
-        for (const auto& def : ui::FormDefinition())
+        QTest::addColumn<window::ControlDef>("def");
+        for (const auto& def : window::formDefinition())
             if (def.kind != ControlKind::Hidden)
                 QTest::newRow(def.name) << def;
     }
     void everyControlMatchesTheDefinition()
     {
-        QFETCH(ui::ControlDef, def);
+        QFETCH(window::ControlDef, def);
         auto* w = fx->f().Panel2->findChild<QWidget*>(def.name);
         QVERIFY(w);
         QCOMPARE(w->parentWidget(), fx->f().Panel2);
@@ -62,7 +66,7 @@ private slots:
         if (def.kind != ControlKind::Image) {
             QCOMPARE(w->font().pixelSize(), def.fontPx);
             QCOMPARE(w->font().bold(), def.bold);
-            const QString expected = def.face == ui::Face::Gothic ? "IPAGothic" : "IPAPGothic";
+            const QString expected = def.face == window::Face::Gothic ? "IPAGothic" : "IPAPGothic";
             QCOMPARE(w->font().family(), expected);
             QCOMPARE(w->font().hintingPreference(), QFont::PreferNoHinting);
             QCOMPARE(QFontInfo(w->font()).family(), expected);
@@ -72,8 +76,8 @@ private slots:
         case ControlKind::Label: {
             auto* label = static_cast<QLabel*>(w);
             QCOMPARE(label->text(), QString::fromUtf8(def.text));
-            QCOMPARE(pal.color(QPalette::Window), ToQColor(def.color, pal));
-            QCOMPARE(pal.color(QPalette::WindowText), ToQColor(def.fontColor, pal));
+            QCOMPARE(pal.color(QPalette::Window), toQColor(def.color, pal));
+            QCOMPARE(pal.color(QPalette::WindowText), toQColor(def.fontColor, pal));
             QVERIFY(label->autoFillBackground());
             break;
         }
@@ -85,24 +89,24 @@ private slots:
             break;
         }
         case ControlKind::StaticText: {
-            auto* tile = static_cast<ui::TStaticText*>(w);
-            QCOMPARE(tile->Caption(), QString::fromUtf8(def.text));
-            QCOMPARE(tile->Color(), def.color);
-            QCOMPARE(tile->FontColor(), def.fontColor);
+            auto* tile = static_cast<window::HeaderTile*>(w);
+            QCOMPARE(tile->caption(), QString::fromUtf8(def.text));
+            QCOMPARE(tile->color(), def.color);
+            QCOMPARE(tile->fontColor(), def.fontColor);
             break;
         }
         case ControlKind::AlignedEdit: {
-            auto* edit = static_cast<TAlignedEdit*>(w);
+            auto* edit = static_cast<AlignedEdit*>(w);
             QCOMPARE(edit->text(), QString());
-            QCOMPARE(edit->Color(), def.color);
-            QCOMPARE(edit->FontColor(), def.fontColor);
-            QCOMPARE(edit->Alignment(), taCenter);
-            QCOMPARE(edit->MaxLength(), 2);
+            QCOMPARE(edit->color(), def.color);
+            QCOMPARE(edit->fontColor(), def.fontColor);
+            QCOMPARE(edit->textAlignment(), TextAlignment::Center);
+            QCOMPARE(edit->maxChars(), 2);
             break;
         }
         case ControlKind::ListBox:
-            QCOMPARE(pal.color(QPalette::Base), ToQColor(def.color, pal));
-            QCOMPARE(pal.color(QPalette::Text), ToQColor(def.fontColor, pal));
+            QCOMPARE(pal.color(QPalette::Base), toQColor(def.color, pal));
+            QCOMPARE(pal.color(QPalette::Text), toQColor(def.fontColor, pal));
             break;
         default:
             break;
@@ -119,35 +123,35 @@ private slots:
         QTest::addColumn<int>("tab");
         QTest::addColumn<int>("fontPx");
         QTest::addColumn<bool>("fixedPitch");
-        QTest::addColumn<TColor>("fontColor");
-        QTest::addColumn<TColor>("color");
-        QTest::newRow("Label1") << QRect(502, 14, 224, 33) << -1 << 32 << true << clBlue << clMoneyGreen;
-        QTest::newRow("Label2") << QRect(535, 181, 72, 24) << -1 << 24 << true << clTeal << clMoneyGreen;
-        QTest::newRow("Label3") << QRect(668, 168, 48, 24) << -1 << 24 << true << clTeal << clMoneyGreen;
-        QTest::newRow("Label5") << QRect(668, 190, 48, 24) << -1 << 24 << true << clTeal << clMoneyGreen;
-        QTest::newRow("Label4") << QRect(8, 490, 387, 13) << -1 << 13 << false << clTeal << clMoneyGreen;
-        QTest::newRow("Image1") << QRect(8, 458, 192, 27) << -1 << 12 << false << clWindowText << clMoneyGreen;
-        QTest::newRow("Button2") << QRect(504, 59, 217, 45) << 0 << 35 << true << clNavy << clBtnFace;
-        QTest::newRow("Button3") << QRect(504, 111, 217, 45) << 40 << 35 << true << clNavy << clBtnFace;
-        QTest::newRow("Button1") << QRect(504, 459, 217, 45) << 42 << 35 << true << clNavy << clBtnFace;
-        QTest::newRow("ListBox3") << QRect(492, 216, 238, 236) << 41 << 21 << true << clTeal << clWindow;
-        QTest::newRow("ListBox1") << QRect(522, 331, 52, 97) << 1 << 12 << false << clWindowText << clWindow;
-        QTest::newRow("ListBox2") << QRect(586, 331, 52, 97) << 2 << 12 << false << clWindowText << clWindow;
-        QTest::newRow("StringGrid1") << QRect(368, 320, 116, 116) << 3 << 12 << false << clWindowText << clWindow;
+        QTest::addColumn<Color>("fontColor");
+        QTest::addColumn<Color>("color");
+        QTest::newRow("Label1") << QRect(502, 14, 224, 33) << -1 << 32 << true << kBlue << kMoneyGreen;
+        QTest::newRow("Label2") << QRect(535, 181, 72, 24) << -1 << 24 << true << kTeal << kMoneyGreen;
+        QTest::newRow("Label3") << QRect(668, 168, 48, 24) << -1 << 24 << true << kTeal << kMoneyGreen;
+        QTest::newRow("Label5") << QRect(668, 190, 48, 24) << -1 << 24 << true << kTeal << kMoneyGreen;
+        QTest::newRow("Label4") << QRect(8, 490, 387, 13) << -1 << 13 << false << kTeal << kMoneyGreen;
+        QTest::newRow("Image1") << QRect(8, 458, 192, 27) << -1 << 12 << false << kWindowText << kMoneyGreen;
+        QTest::newRow("Button2") << QRect(504, 59, 217, 45) << 0 << 35 << true << kNavy << kBtnFace;
+        QTest::newRow("Button3") << QRect(504, 111, 217, 45) << 40 << 35 << true << kNavy << kBtnFace;
+        QTest::newRow("Button1") << QRect(504, 459, 217, 45) << 42 << 35 << true << kNavy << kBtnFace;
+        QTest::newRow("ListBox3") << QRect(492, 216, 238, 236) << 41 << 21 << true << kTeal << kWindow;
+        QTest::newRow("ListBox1") << QRect(522, 331, 52, 97) << 1 << 12 << false << kWindowText << kWindow;
+        QTest::newRow("ListBox2") << QRect(586, 331, 52, 97) << 2 << 12 << false << kWindowText << kWindow;
+        QTest::newRow("StringGrid1") << QRect(368, 320, 116, 116) << 3 << 12 << false << kWindowText << kWindow;
         // The board: 80 x 75 tiles from (4, 3), the corner first, then the
         // column headers, the row headers and the answer cells row by row.
         const auto tile = [](int c, int r) { return QRect(4 + 80 * c, 3 + 75 * r, 80, 75); };
-        QTest::newRow("StaticText1") << tile(0, 0) << 4 << 72 << true << clTeal << clBtnFace;
+        QTest::newRow("StaticText1") << tile(0, 0) << 4 << 72 << true << kTeal << kBtnFace;
         for (int c = 1; c <= 5; ++c)
             QTest::newRow(qPrintable(QString("StaticText%1").arg(c + 1)))
-                << tile(c, 0) << 4 + c << 72 << true << clTeal << clBtnFace;
+                << tile(c, 0) << 4 + c << 72 << true << kTeal << kBtnFace;
         for (int r = 1; r <= 5; ++r)
             QTest::newRow(qPrintable(QString("StaticText%1").arg(r + 11)))
-                << tile(0, r) << 9 + r << 72 << true << clTeal << clBtnFace;
+                << tile(0, r) << 9 + r << 72 << true << kTeal << kBtnFace;
         for (int r = 1; r <= 5; ++r)
             for (int c = 1; c <= 5; ++c)
                 QTest::newRow(qPrintable(QString("Edit%1").arg(5 * (r - 1) + c)))
-                    << tile(c, r) << 14 + 5 * (r - 1) + c << 72 << true << clNavy << clInfoBk;
+                    << tile(c, r) << 14 + 5 * (r - 1) + c << 72 << true << kNavy << kInfoBk;
     }
     void definitionHoldsTheWindowsNumbers()
     {
@@ -155,23 +159,23 @@ private slots:
         QFETCH(int, tab);
         QFETCH(int, fontPx);
         QFETCH(bool, fixedPitch);
-        QFETCH(TColor, fontColor);
-        QFETCH(TColor, color);
-        const auto& table = ui::FormDefinition();
+        QFETCH(Color, fontColor);
+        QFETCH(Color, color);
+        const auto& table = window::formDefinition();
         const QByteArray name = QTest::currentDataTag();
         const auto def = std::find_if(table.begin(), table.end(), [&](const auto& d) { return name == d.name; });
         QVERIFY(def != table.end());
         QCOMPARE(QRect(def->left, def->top, def->width, def->height), rect);
         QCOMPARE(def->tab, tab);
         QCOMPARE(def->fontPx, fontPx);
-        QCOMPARE(def->face == ui::Face::Gothic, fixedPitch);
+        QCOMPARE(def->face == window::Face::Gothic, fixedPitch);
         QCOMPARE(def->fontColor, fontColor);
         QCOMPARE(def->color, color);
     }
     void definitionHoldsEveryControlOnce()
     {
         QStringList names;
-        for (const auto& def : ui::FormDefinition())
+        for (const auto& def : window::formDefinition())
             names << def.name;
         QCOMPARE(names.size(), 13 + 36); // the single controls and the board's tiles
         QCOMPARE(names.removeDuplicates(), 0);
@@ -179,14 +183,14 @@ private slots:
 
     void footerHasIdeographicSpaceBeforeItsJapanesePart()
     {
-        QVERIFY(fx->f().Label4->Caption().contains(QString::fromUtf8("2005\u3000ガンバレ")));
+        QVERIFY(fx->f().Label4->caption().contains(QString::fromUtf8("2005\u3000ガンバレ")));
     }
 
     void clockLabelGrowsWithItsTextKeepingItsCorner()
     {
         auto* label = fx->f().Label1;
         const int before = label->width();
-        label->SetCaption("100ふん00びょう");
+        label->setCaption("100ふん00びょう");
         QVERIFY(label->width() > before);
         QCOMPARE(label->pos(), QPoint(502, 14));
     }
@@ -205,7 +209,7 @@ private slots:
     {
         auto& f = fx->f();
         QStringList names;
-        for (QWidget* w : f.TabOrderList())
+        for (QWidget* w : f.tabOrderList())
             names << w->objectName();
         QStringList expected{"Panel2", "Button2", "StaticText1", "StaticText2", "StaticText3", "StaticText4",
                              "StaticText5", "StaticText6"};
@@ -223,7 +227,7 @@ private slots:
         QCOMPARE(fx->focus(), f.Button2);
         QStringList visited;
         for (int i = 0; i < 29; ++i) {
-            QVERIFY(f.SelectNext(true));
+            QVERIFY(f.selectNext(true));
             visited << fx->focus()->objectName();
         }
         QStringList expected;
@@ -236,39 +240,39 @@ private slots:
     void startsWithAnEmptyBoardAndTheClockAtZero()
     {
         auto& f = fx->f();
-        QCOMPARE(f.Label1->Caption(), QString("00ふん00びょう"));
-        QCOMPARE(f.StaticText(1)->Caption(), QString("+"));
+        QCOMPARE(f.Label1->caption(), QString("00ふん00びょう"));
+        QCOMPARE(f.StaticText(1)->caption(), QString("+"));
         for (int i : {2, 3, 4, 5, 6, 12, 13, 14, 15, 16})
-            QVERIFY(f.StaticText(i)->Caption().isEmpty());
+            QVERIFY(f.StaticText(i)->caption().isEmpty());
         QCOMPARE(f.ListBox3->count(), 0);
-        QCOMPARE(f.ListBox1.Count(), 0);
-        QCOMPARE(f.StringGrid1.Cells(0, 0), std::string());
+        QCOMPARE(f.ListBox1.count(), 0);
+        QCOMPARE(f.StringGrid1.cells(0, 0), std::string());
     }
 
     void logoIsReadButNotDecodedUntilPainted()
     {
         // A window of its own, built but never shown, so nothing has painted it.
-        ui::TForm1::Counters counters;
+        window::DrillWindow::Counters counters;
         counters.tickCount = [] { return 0u; };
         counters.performanceCounter = [] { return std::optional<std::uint64_t>(0); };
-        ui::TForm1 hidden(counters);
-        TJPEGImage& logo = hidden.Image1->Picture();
-        QCOMPARE(logo.Width(), 192);
-        QCOMPARE(logo.Height(), 27);
-        QVERIFY(logo.ProgressiveEncoding());
-        QVERIFY(!logo.Decoded());
+        window::DrillWindow hidden(counters);
+        JpegImage& logo = hidden.Image1->picture();
+        QCOMPARE(logo.width(), 192);
+        QCOMPARE(logo.height(), 27);
+        QVERIFY(logo.progressiveEncoding());
+        QVERIFY(!logo.decoded());
 
         const QImage shot = hidden.Image1->grab().toImage();
-        QVERIFY(logo.Decoded());
+        QVERIFY(logo.decoded());
         QCOMPARE(shot.size(), QSize(192, 27));
-        QCOMPARE(shot.pixelColor(100, 13), logo.Bitmap().pixelColor(100, 13));
+        QCOMPARE(shot.pixelColor(100, 13), logo.bitmap().pixelColor(100, 13));
         QVERIFY(fx->errors.isEmpty());
     }
 
     void headerTileShowsItsColourAndARaisedEdge()
     {
         auto* tile = fx->f().StaticText(2);
-        tile->SetColor(clLime);
+        tile->setColor(kLime);
         const QImage img = tile->grab().toImage();
         QCOMPARE(img.pixelColor(40, 70), QColor(0, 255, 0));
         QVERIFY(img.pixelColor(0, 0) != QColor(0, 255, 0));
@@ -279,7 +283,7 @@ private slots:
     {
         const QFont before = QApplication::font();
         const QFontInfo face(before);
-        ui::PinApplicationFont();
+        window::pinApplicationFont();
         const QFont pinned = QApplication::font();
         QApplication::setFont(before);
         QCOMPARE(pinned.families(), QStringList{face.family()});

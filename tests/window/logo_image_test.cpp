@@ -1,6 +1,10 @@
 // The logo is decoded by libjpeg behind our own error manager: its header is
 // read when the window is built, its pixels on the first paint, and every
-// library error surfaces as EJPEG carrying libjpeg's own message code.
+// library error surfaces as JpegError carrying libjpeg's own message code.
+#include "controls/error_box.h"
+#include "resources/logo.h"
+#include "window/logo_image.h"
+
 #include <QBuffer>
 #include <QPainter>
 #include <QtTest>
@@ -11,9 +15,10 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "resources/logo.h"
-#include "controls/error_box.h"
-#include "window/logo_image.h"
+using namespace koropon;
+using namespace koropon::controls;
+using namespace koropon::window;
+using namespace koropon::resources;
 
 namespace {
 
@@ -24,7 +29,7 @@ constexpr uchar kEOI = 0xD9;
 
 // Offset of the 0xFF of the n-th (from 0) `marker` segment, walking the
 // segment lengths and skipping each scan's entropy-coded data; -1 if absent.
-qsizetype MarkerOffset(const QByteArray& jpeg, uchar marker, int n = 0)
+qsizetype markerOffset(const QByteArray& jpeg, uchar marker, int n = 0)
 {
     const auto at = [&](qsizetype i) { return static_cast<uchar>(jpeg.at(i)); };
     qsizetype i = 2; // after SOI
@@ -45,26 +50,26 @@ qsizetype MarkerOffset(const QByteArray& jpeg, uchar marker, int n = 0)
     return -1;
 }
 
-QByteArray Patched(QByteArray jpeg, uchar marker, int n, int offsetInSegment, uchar value)
+QByteArray patched(QByteArray jpeg, uchar marker, int n, int offsetInSegment, uchar value)
 {
-    const qsizetype at = MarkerOffset(jpeg, marker, n);
+    const qsizetype at = markerOffset(jpeg, marker, n);
     Q_ASSERT(at >= 0);
     jpeg[at + offsetInSegment] = static_cast<char>(value);
     return jpeg;
 }
 
-QString ExpectedMessage(int libjpegCode)
+QString expectedMessage(int libjpegCode)
 {
     return QStringLiteral("JPEG エラー #%1").arg(libjpegCode);
 }
 
-// The message of the EJPEG that `action` throws, or a note saying what
+// The message of the JpegError that `action` throws, or a note saying what
 // happened instead.
-QString FailureOf(const std::function<void()>& action)
+QString failureOf(const std::function<void()>& action)
 {
     try {
         action();
-    } catch (const EJPEG& error) {
+    } catch (const JpegError& error) {
         return QString::fromUtf8(error.what());
     } catch (const std::exception& error) {
         return QStringLiteral("not EJPEG: ") + QString::fromUtf8(error.what());
@@ -72,17 +77,17 @@ QString FailureOf(const std::function<void()>& action)
     return QStringLiteral("no exception");
 }
 
-bool IsRedLettering(QRgb pixel)
+bool isRedLettering(QRgb pixel)
 {
     return qRed(pixel) > 150 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
 }
 
-bool IsDark(QRgb pixel)
+bool isDark(QRgb pixel)
 {
     return qRed(pixel) < 48 && qGreen(pixel) < 48 && qBlue(pixel) < 48;
 }
 
-QImage Grabbed(QWidget& widget)
+QImage grabbed(QWidget& widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB888);
 }
@@ -98,40 +103,40 @@ private slots:
     void init()
     {
         reports_.clear();
-        SetErrorReporter([this](const QString&, const QString& text) { reports_ << text; });
+        setErrorReporter([this](const QString&, const QString& text) { reports_ << text; });
     }
-    void cleanup() { SetErrorReporter({}); }
+    void cleanup() { setErrorReporter({}); }
 
     void logoHeaderTellsSizeAndProgressiveMode()
     {
-        TJPEGImage logo;
-        logo.LoadFromBytes(LogoJpeg());
-        QCOMPARE(logo.Width(), 192);
-        QCOMPARE(logo.Height(), 27);
-        QCOMPARE(logo.Components(), 3);
-        QCOMPARE(logo.ColorSpace(), TJPEGColorSpace::YCbCr);
-        QVERIFY(logo.ProgressiveEncoding());
+        JpegImage logo;
+        logo.loadFromBytes(logoJpeg());
+        QCOMPARE(logo.width(), 192);
+        QCOMPARE(logo.height(), 27);
+        QCOMPARE(logo.components(), 3);
+        QCOMPARE(logo.colorSpace(), JpegColorSpace::YCbCr);
+        QVERIFY(logo.progressiveEncoding());
     }
 
     void logoDecodesToFullScaleRgbOfRedLetteringOnBlack()
     {
-        TJPEGImage logo;
-        logo.LoadFromBytes(LogoJpeg());
-        const QImage& bitmap = logo.Bitmap();
+        JpegImage logo;
+        logo.loadFromBytes(logoJpeg());
+        const QImage& bitmap = logo.bitmap();
         QCOMPARE(bitmap.size(), QSize(192, 27));
         QCOMPARE(bitmap.format(), QImage::Format_RGB888);
 
         int red = 0, dark = 0;
         for (int y = 0; y < bitmap.height(); ++y) {
             for (int x = 0; x < bitmap.width(); ++x) {
-                red += IsRedLettering(bitmap.pixel(x, y));
-                dark += IsDark(bitmap.pixel(x, y));
+                red += isRedLettering(bitmap.pixel(x, y));
+                dark += isDark(bitmap.pixel(x, y));
             }
         }
         QVERIFY2(red > 100, qPrintable(QString::number(red)));
         QVERIFY2(dark > bitmap.width() * bitmap.height() / 2, qPrintable(QString::number(dark)));
         for (const QPoint corner : {QPoint(0, 0), QPoint(191, 0), QPoint(0, 26), QPoint(191, 26)})
-            QVERIFY(IsDark(bitmap.pixel(corner)));
+            QVERIFY(isDark(bitmap.pixel(corner)));
     }
 
     // Guards the row copy and the colour conversion against a second,
@@ -139,12 +144,12 @@ private slots:
     void logoPixelsMatchQtsOwnDecoder()
     {
         const QImage reference =
-            QImage::fromData(LogoJpeg(), "JPEG").convertToFormat(QImage::Format_RGB888);
+            QImage::fromData(logoJpeg(), "JPEG").convertToFormat(QImage::Format_RGB888);
         if (reference.isNull())
             QSKIP("Qt's JPEG plugin is not installed");
-        TJPEGImage logo;
-        logo.LoadFromBytes(LogoJpeg());
-        const QImage& bitmap = logo.Bitmap();
+        JpegImage logo;
+        logo.loadFromBytes(logoJpeg());
+        const QImage& bitmap = logo.bitmap();
         int worst = 0;
         for (int y = 0; y < bitmap.height(); ++y) {
             for (int x = 0; x < bitmap.width(); ++x) {
@@ -168,11 +173,11 @@ private slots:
         if (!ramp.save(&buffer, "JPEG", 100))
             QSKIP("Qt's JPEG plugin is not installed");
 
-        TJPEGImage picture;
-        picture.LoadFromBytes(buffer.data());
-        QCOMPARE(picture.ColorSpace(), TJPEGColorSpace::Grayscale);
-        QCOMPARE(picture.Components(), 1);
-        const QImage& bitmap = picture.Bitmap();
+        JpegImage picture;
+        picture.loadFromBytes(buffer.data());
+        QCOMPARE(picture.colorSpace(), JpegColorSpace::Grayscale);
+        QCOMPARE(picture.components(), 1);
+        const QImage& bitmap = picture.bitmap();
         QCOMPARE(bitmap.format(), QImage::Format_RGB888);
         for (int x = 0; x < ramp.width(); ++x) {
             const QRgb pixel = bitmap.pixel(x, 4);
@@ -188,23 +193,23 @@ private slots:
         QTest::addColumn<int>("libjpegCode");
         QTest::addColumn<bool>("headerFails");
 
-        const QByteArray logo = LogoJpeg();
+        const QByteArray logo = logoJpeg();
         // Header damage: found when the window is built.
         QTest::newRow("no bytes") << QByteArray() << int(JERR_INPUT_EMPTY) << true;
         QTest::newRow("not a JPEG") << QByteArray("GIF89a\x01\0\x01\0", 10) << int(JERR_NO_SOI) << true;
         QTest::newRow("zero width in frame header")
-            << Patched(Patched(logo, kSOF2, 0, 7, 0), kSOF2, 0, 8, 0) << int(JERR_EMPTY_IMAGE) << true;
+            << patched(patched(logo, kSOF2, 0, 7, 0), kSOF2, 0, 8, 0) << int(JERR_EMPTY_IMAGE) << true;
         QTest::newRow("cut before the first scan")
-            << logo.left(MarkerOffset(logo, kSOS)) << int(JERR_SOF_NO_SOS) << true;
+            << logo.left(markerOffset(logo, kSOS)) << int(JERR_SOF_NO_SOS) << true;
         // Damage past the first scan: found only when the pixels are decoded.
         QTest::newRow("second scan names a missing component")
-            << Patched(logo, kSOS, 1, 5, 9) << int(JERR_BAD_COMPONENT_ID) << false;
+            << patched(logo, kSOS, 1, 5, 9) << int(JERR_BAD_COMPONENT_ID) << false;
         QTest::newRow("second scan uses an undefined Huffman table")
-            << Patched(logo, kSOS, 1, 6, 0x03) << int(JERR_NO_HUFF_TABLE) << false;
+            << patched(logo, kSOS, 1, 6, 0x03) << int(JERR_NO_HUFF_TABLE) << false;
         QTest::newRow("second scan's spectral range reversed")
-            << Patched(Patched(logo, kSOS, 1, 7, 5), kSOS, 1, 8, 1) << int(JERR_BAD_PROGRESSION) << false;
+            << patched(patched(logo, kSOS, 1, 7, 5), kSOS, 1, 8, 1) << int(JERR_BAD_PROGRESSION) << false;
         QTest::newRow("unknown marker between scans")
-            << Patched(logo, kDHT, 2, 1, 0x02) << int(JERR_UNKNOWN_MARKER) << false;
+            << patched(logo, kDHT, 2, 1, 0x02) << int(JERR_UNKNOWN_MARKER) << false;
     }
 
     void damagedPictureFailsWithLibjpegsCode()
@@ -213,42 +218,42 @@ private slots:
         QFETCH(int, libjpegCode);
         QFETCH(bool, headerFails);
 
-        TJPEGImage picture;
-        const QString loading = FailureOf([&] { picture.LoadFromBytes(bytes); });
+        JpegImage picture;
+        const QString loading = failureOf([&] { picture.loadFromBytes(bytes); });
         if (headerFails) {
-            QCOMPARE(loading, ExpectedMessage(libjpegCode));
-            QVERIFY(picture.Empty());
+            QCOMPARE(loading, expectedMessage(libjpegCode));
+            QVERIFY(picture.empty());
         } else {
             QCOMPARE(loading, QStringLiteral("no exception"));
-            QCOMPARE(FailureOf([&] { picture.Bitmap(); }), ExpectedMessage(libjpegCode));
+            QCOMPARE(failureOf([&] { picture.bitmap(); }), expectedMessage(libjpegCode));
         }
     }
 
     // libjpeg only warns about a file that ends early and fills in the rest.
     void pictureCutInItsLastScanStillDecodes()
     {
-        const QByteArray logo = LogoJpeg();
-        const qsizetype lastScan = MarkerOffset(logo, kSOS, 9);
-        QVERIFY(lastScan > 0 && MarkerOffset(logo, kSOS, 10) < 0);
-        TJPEGImage picture;
-        picture.LoadFromBytes(logo.left(lastScan + 40));
-        QCOMPARE(FailureOf([&] { picture.Bitmap(); }), QStringLiteral("no exception"));
-        QCOMPARE(picture.Bitmap().size(), QSize(192, 27));
+        const QByteArray logo = logoJpeg();
+        const qsizetype lastScan = markerOffset(logo, kSOS, 9);
+        QVERIFY(lastScan > 0 && markerOffset(logo, kSOS, 10) < 0);
+        JpegImage picture;
+        picture.loadFromBytes(logo.left(lastScan + 40));
+        QCOMPARE(failureOf([&] { picture.bitmap(); }), QStringLiteral("no exception"));
+        QCOMPARE(picture.bitmap().size(), QSize(192, 27));
     }
 
     void unreadableBytesKeepThePreviousPicture()
     {
-        TJPEGImage picture;
-        picture.LoadFromBytes(LogoJpeg());
-        QVERIFY(!FailureOf([&] { picture.LoadFromBytes("JFIF"); }).isEmpty());
-        QCOMPARE(picture.Width(), 192);
-        QCOMPARE(picture.Bitmap().size(), QSize(192, 27));
+        JpegImage picture;
+        picture.loadFromBytes(logoJpeg());
+        QVERIFY(!failureOf([&] { picture.loadFromBytes("JFIF"); }).isEmpty());
+        QCOMPARE(picture.width(), 192);
+        QCOMPARE(picture.bitmap().size(), QSize(192, 27));
     }
 
     void imageControlTakesThePictureSize()
     {
-        TImage image;
-        image.LoadPicture(LogoJpeg());
+        LogoImage image;
+        image.loadPicture(logoJpeg());
         QCOMPARE(image.size(), QSize(192, 27));
         QCOMPARE(image.minimumSize(), QSize(192, 27));
         QCOMPARE(image.maximumSize(), QSize(192, 27));
@@ -256,9 +261,9 @@ private slots:
 
     void imageControlPaintsThePictureAtOneToOne()
     {
-        TImage image;
-        image.LoadPicture(LogoJpeg());
-        QCOMPARE(Grabbed(image), image.Picture().Bitmap());
+        LogoImage image;
+        image.loadPicture(logoJpeg());
+        QCOMPARE(grabbed(image), image.picture().bitmap());
         QVERIFY(reports_.isEmpty());
     }
 
@@ -266,16 +271,16 @@ private slots:
     // the error box while the painter is active, nor repeat on every paint.
     void undecodablePictureIsReportedOnceAfterPaintingNothing()
     {
-        TImage image;
-        image.LoadPicture(Patched(LogoJpeg(), kSOS, 1, 5, 9));
+        LogoImage image;
+        image.loadPicture(patched(logoJpeg(), kSOS, 1, 5, 9));
         QWidget blank;
         blank.setFixedSize(image.size());
-        const QImage empty = Grabbed(blank);
+        const QImage empty = grabbed(blank);
 
-        QCOMPARE(Grabbed(image), empty);
+        QCOMPARE(grabbed(image), empty);
         QVERIFY(reports_.isEmpty());
-        QTRY_COMPARE(reports_, QStringList{ExpectedMessage(JERR_BAD_COMPONENT_ID) + u'.'});
-        QCOMPARE(Grabbed(image), empty);
+        QTRY_COMPARE(reports_, QStringList{expectedMessage(JERR_BAD_COMPONENT_ID) + u'.'});
+        QCOMPARE(grabbed(image), empty);
         QCoreApplication::processEvents();
         QCOMPARE(reports_.size(), 1);
     }

@@ -5,14 +5,18 @@
 
 #include <QClipboard>
 
+using namespace koropon;
+using namespace koropon::controls;
+using namespace koropon::window;
+
 class NulMessageTest : public QObject {
     Q_OBJECT
 
 private slots:
     void pastedNulStillGivesTheWholeConversionMessage()
     {
-        FormFixture fx;
-        ui::TForm1& f = fx.f();
+        WindowFixture fx;
+        window::DrillWindow& f = fx.f();
         f.Button2->setFocus();
         QTest::keyClick(f.Button2, Qt::Key_Return);
         QCoreApplication::sendPostedEvents();
@@ -31,8 +35,8 @@ private slots:
 
     void messageWithoutNulIsUnchanged()
     {
-        FormFixture fx;
-        ui::TForm1& f = fx.f();
+        WindowFixture fx;
+        window::DrillWindow& f = fx.f();
         f.Button2->setFocus();
         QTest::keyClick(f.Button2, Qt::Key_Return);
         QCoreApplication::sendPostedEvents();

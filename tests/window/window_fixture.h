@@ -2,8 +2,8 @@
 // active, for the window tests.
 #pragma once
 
-#include "controls/error_box.h"
 #include "controls/aligned_edit.h"
+#include "controls/error_box.h"
 #include "window/drill_window.h"
 
 #include <QApplication>
@@ -12,19 +12,19 @@
 #include <cstdint>
 #include <memory>
 
-struct FormFixture {
+struct WindowFixture {
     std::uint32_t ticks = 1000;
     std::uint64_t seed = 0; // every reseed gives the same board
     QStringList errors;
-    std::unique_ptr<ui::TForm1> form;
+    std::unique_ptr<koropon::window::DrillWindow> form;
 
-    FormFixture()
+    WindowFixture()
     {
-        SetErrorReporter([this](const QString&, const QString& text) { errors << text; });
-        ui::TForm1::Counters counters;
+        koropon::controls::setErrorReporter([this](const QString&, const QString& text) { errors << text; });
+        koropon::window::DrillWindow::Counters counters;
         counters.tickCount = [this] { return ticks; };
         counters.performanceCounter = [this] { return std::optional<std::uint64_t>(seed); };
-        form = std::make_unique<ui::TForm1>(counters);
+        form = std::make_unique<koropon::window::DrillWindow>(counters);
         form->show();
         form->activateWindow();
         QApplication::setActiveWindow(form.get());
@@ -33,8 +33,8 @@ struct FormFixture {
         if (!QTest::qWaitForWindowActive(form.get()))
             qFatal("the window did not become active");
     }
-    ~FormFixture() { SetErrorReporter({}); }
+    ~WindowFixture() { koropon::controls::setErrorReporter({}); }
 
-    ui::TForm1& f() { return *form; }
+    koropon::window::DrillWindow& f() { return *form; }
     QWidget* focus() const { return QApplication::focusWidget(); }
 };

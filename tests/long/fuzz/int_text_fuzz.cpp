@@ -1,4 +1,4 @@
-// Holds TextToInteger to a second, independently written reading of the
+// Holds textToInteger to a second, independently written reading of the
 // integer-text grammar. The reference is a table-driven scanner over
 // character classes with a 64-bit accumulator, so a slip in the
 // prefix-stripping parser under test is unlikely to be repeated here.
@@ -13,11 +13,14 @@
 #include <string>
 #include <string_view>
 
+using namespace koropon;
+using namespace koropon::drill;
+
 namespace {
 
 enum class Class { Space, Sign, Dollar, LetterX, Zero, Digit, HexLetter, Other };
 
-Class Classify(unsigned char ch)
+Class classify(unsigned char ch)
 {
     if (ch == ' ') return Class::Space;
     if (ch == '+' || ch == '-') return Class::Sign;
@@ -33,7 +36,7 @@ enum class State { Lead, Signed, LoneZero, HexOpen, Hex, Decimal, Reject };
 
 // The grammar as a transition table: leading spaces, one sign, then decimal
 // digits or "$", "x", "X", "0x", "0X" and at least one hexadecimal digit.
-State Next(State s, Class c)
+State nextState(State s, Class c)
 {
     switch (s) {
     case State::Lead:
@@ -62,7 +65,7 @@ State Next(State s, Class c)
     return State::Reject;
 }
 
-unsigned DigitValue(unsigned char ch)
+unsigned digitValue(unsigned char ch)
 {
     if (ch <= '9') return ch - '0';
     return (ch | 0x20) - 'a' + 10;
@@ -70,24 +73,24 @@ unsigned DigitValue(unsigned char ch)
 
 } // namespace
 
-std::optional<std::int32_t> ReferenceTextToInteger(std::string_view text)
+std::optional<std::int32_t> referenceTextToInteger(std::string_view text)
 {
-    constexpr std::uint64_t Saturated = std::uint64_t{1} << 40;
+    constexpr std::uint64_t kSaturated = std::uint64_t{1} << 40;
     State state = State::Lead;
     bool negative = false;
     std::uint64_t value = 0;
     int significantHexDigits = 0;
     for (const char raw : text) {
         const auto ch = static_cast<unsigned char>(raw);
-        const State next = Next(state, Classify(ch));
+        const State next = nextState(state, classify(ch));
         if (next == State::Reject) return std::nullopt;
         if (next == State::Signed) negative = ch == '-';
         if (next == State::Decimal || next == State::LoneZero) {
-            value = value * 10 + DigitValue(ch);
-            if (value > Saturated) value = Saturated;
+            value = value * 10 + digitValue(ch);
+            if (value > kSaturated) value = kSaturated;
         }
         if (next == State::Hex) {
-            const unsigned digit = DigitValue(ch);
+            const unsigned digit = digitValue(ch);
             if (significantHexDigits > 0 || digit != 0) ++significantHexDigits;
             if (significantHexDigits > 8) return std::nullopt;
             value = value * 16 + digit;
@@ -115,7 +118,7 @@ std::optional<std::int32_t> ReferenceTextToInteger(std::string_view text)
 
 namespace {
 
-std::string Printable(std::string_view text)
+std::string printable(std::string_view text)
 {
     std::string out;
     for (const char raw : text) {
@@ -131,38 +134,38 @@ std::string Printable(std::string_view text)
     return out;
 }
 
-[[noreturn]] void Mismatch(std::string_view text, const std::string& what)
+[[noreturn]] void mismatch(std::string_view text, const std::string& what)
 {
-    std::fprintf(stderr, "TextToInteger disagrees on \"%s\": %s\n", Printable(text).c_str(), what.c_str());
+    std::fprintf(stderr, "TextToInteger disagrees on \"%s\": %s\n", printable(text).c_str(), what.c_str());
     std::abort();
 }
 
 } // namespace
 
-void CheckTextToInteger(std::string_view text)
+void checkTextToInteger(std::string_view text)
 {
-    const std::optional<std::int32_t> expected = ReferenceTextToInteger(text);
+    const std::optional<std::int32_t> expected = referenceTextToInteger(text);
     std::optional<std::int32_t> actual;
     try {
-        actual = drill::TextToInteger(text);
-    } catch (const drill::EConvertError& error) {
+        actual = drill::textToInteger(text);
+    } catch (const drill::ConvertError& error) {
         // The whole message, NULs included: what() would end at the first.
         const std::string message = "'" + std::string(text) + "' は整数ではありません";
-        if (error.Message() != message)
-            Mismatch(text, "message \"" + Printable(error.Message()) + "\"");
+        if (error.message() != message)
+            mismatch(text, "message \"" + printable(error.message()) + "\"");
     }
     if (expected.has_value() != actual.has_value())
-        Mismatch(text, actual ? "accepted as " + std::to_string(*actual) + ", should be rejected"
+        mismatch(text, actual ? "accepted as " + std::to_string(*actual) + ", should be rejected"
                               : "rejected, should be " + std::to_string(*expected));
     if (actual && *actual != *expected)
-        Mismatch(text, "gave " + std::to_string(*actual) + ", should be " + std::to_string(*expected));
+        mismatch(text, "gave " + std::to_string(*actual) + ", should be " + std::to_string(*expected));
     // Every value the grammar yields must survive the way back through its text.
-    if (actual && drill::TextToInteger(drill::IntegerToText(*actual)) != *actual)
-        Mismatch(text, "IntegerToText(" + std::to_string(*actual) + ") does not read back");
+    if (actual && drill::textToInteger(drill::integerToText(*actual)) != *actual)
+        mismatch(text, "IntegerToText(" + std::to_string(*actual) + ") does not read back");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    CheckTextToInteger(std::string_view(reinterpret_cast<const char*>(data), size));
+    checkTextToInteger(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

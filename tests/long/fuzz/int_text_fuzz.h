@@ -6,9 +6,9 @@
 #include <string_view>
 
 // The grammar's value of `text`, or nullopt where it must be rejected.
-std::optional<std::int32_t> ReferenceTextToInteger(std::string_view text);
+std::optional<std::int32_t> referenceTextToInteger(std::string_view text);
 
-// Aborts with the input and the disagreement printed unless TextToInteger
+// Aborts with the input and the disagreement printed unless textToInteger
 // and the reference agree: both reject (with the untrimmed text in the
 // message) or both accept with the same value.
-void CheckTextToInteger(std::string_view text);
+void checkTextToInteger(std::string_view text);

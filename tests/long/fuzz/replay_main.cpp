@@ -1,5 +1,5 @@
 // Runs the fuzz check without libFuzzer, so every build (gcc included) holds
-// TextToInteger to the reference: first each file of the seed corpus, then a
+// textToInteger to the reference: first each file of the seed corpus, then a
 // seeded stream of texts built from the grammar's pieces with random damage.
 //
 //   int_text_replay <corpus dir> <generated count> [seed]
@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Generate(std::mt19937_64& rng)
+std::string generate(std::mt19937_64& rng)
 {
     auto below = [&rng](unsigned n) { return static_cast<unsigned>(rng() % n); };
     static const std::string prefixes[] = {"", "", "$", "x", "X", "0x", "0X", "0", "00"};
@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     for (const auto& entry : std::filesystem::directory_iterator(argv[1])) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
-        CheckTextToInteger(text);
+        checkTextToInteger(text);
         ++corpusFiles;
     }
     if (corpusFiles == 0) {
@@ -61,9 +61,9 @@ int main(int argc, char** argv)
     std::mt19937_64 rng(seed);
     long accepted = 0;
     for (long i = 0; i < count; ++i) {
-        const std::string text = Generate(rng);
-        CheckTextToInteger(text);
-        accepted += ReferenceTextToInteger(text).has_value();
+        const std::string text = generate(rng);
+        checkTextToInteger(text);
+        accepted += referenceTextToInteger(text).has_value();
     }
     std::printf("int_text_replay: %ld corpus files and %ld generated texts (seed %llu, %ld accepted) agree\n",
                 corpusFiles, count, seed, accepted);

@@ -11,9 +11,9 @@
 // The seed is printed first. A broken promise prints the event number, the
 // event and the state, and the command that replays the stream up to it.
 #include "app/application.h"
-#include "controls/error_box.h"
 #include "controls/aligned_edit.h"
 #include "controls/colors.h"
+#include "controls/error_box.h"
 #include "hints/hint_controller.h"
 #include "tests/long/fuzz/int_text_fuzz.h"
 #include "window/drill_window.h"
@@ -35,7 +35,13 @@
 #include <random>
 #include <string>
 
-using namespace drill;
+using namespace koropon;
+using namespace koropon::drill;
+using namespace koropon::controls;
+using namespace koropon::hints;
+using namespace koropon::window;
+using namespace koropon::app;
+
 
 namespace {
 
@@ -64,11 +70,11 @@ const KeyDef Keys[] = {
     {Qt::Key_Insert, "", ""},
 };
 
-QString FormatCount(int count) { return QString::asprintf("%4d", count); }
+QString formatCount(int count) { return QString::asprintf("%4d", count); }
 
 // The cell text as grading sees it, without the characters up to U+0020 at
 // either end.
-std::string Trimmed(const std::string& s)
+std::string trimmed(const std::string& s)
 {
     std::size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
@@ -76,14 +82,14 @@ std::string Trimmed(const std::string& s)
     return s.substr(b, e - b);
 }
 
-QString NotAnInteger(const std::string& text)
+QString notAnInteger(const std::string& text)
 {
     return QString::fromStdString("'" + text + "' は整数ではありません.");
 }
 
 // Critical and fatal messages: what a handler's failure would leave if it
 // went past the window's dispatcher.
-QStringList& EscapedMessages()
+QStringList& escapedMessages()
 {
     static QStringList messages;
     return messages;
@@ -93,14 +99,14 @@ class Soak {
 public:
     Soak(quint64 seed, long events) : seed_(seed), events_(events), rng_(seed) {}
 
-    int Run();
+    int run();
 
 private:
     // -- the window and its doubles
     std::uint32_t ticks_ = 1000;
     std::uint64_t nextSeed_ = 0;
     QStringList errors_;
-    std::unique_ptr<ui::TForm1> form_;
+    std::unique_ptr<window::DrillWindow> form_;
 
     // -- what the checks expect
     QStringList history_;               // ListBox3 as last seen
@@ -121,56 +127,56 @@ private:
     QString event_;
     std::mt19937_64 rng_;
 
-    unsigned Below(unsigned n) { return static_cast<unsigned>(rng_() % n); }
-    bool OneIn(unsigned n) { return Below(n) == 0; }
+    unsigned below(unsigned n) { return static_cast<unsigned>(rng_() % n); }
+    bool oneIn(unsigned n) { return below(n) == 0; }
 
-    void BuildWindow();
-    void ShowAndActivate();
-    void WrapHandlers();
-    void PredictGrading();
+    void buildWindow();
+    void showAndActivate();
+    void wrapHandlers();
+    void predictGrading();
 
-    QString RandomText();
-    void OneEvent();
-    void Key();
-    void Click();
-    void Paste();
-    void Commit();
-    void Wheel();
-    void HintMove();
+    QString randomText();
+    void oneEvent();
+    void key();
+    void click();
+    void paste();
+    void commit();
+    void wheel();
+    void hintMove();
 
-    QWidget* FocusedWidget() const { return form_->focusWidget(); }
-    int FocusedCell() const;
-    void Check();
-    [[noreturn]] void Fail(const QString& what);
+    QWidget* focusedWidget() const { return form_->focusWidget(); }
+    int focusedCell() const;
+    void check();
+    [[noreturn]] void fail(const QString& what);
 };
 
-void Soak::BuildWindow()
+void Soak::buildWindow()
 {
-    SetErrorReporter([this](const QString&, const QString& text) { errors_ << text; });
-    ui::TForm1::Counters counters;
+    setErrorReporter([this](const QString&, const QString& text) { errors_ << text; });
+    window::DrillWindow::Counters counters;
     counters.tickCount = [this] { return ticks_; };
     counters.performanceCounter = [this] { return std::optional<std::uint64_t>(nextSeed_); };
-    form_ = std::make_unique<ui::TForm1>(counters);
-    WrapHandlers();
-    ShowAndActivate();
+    form_ = std::make_unique<window::DrillWindow>(counters);
+    wrapHandlers();
+    showAndActivate();
 }
 
-void Soak::ShowAndActivate()
+void Soak::showAndActivate()
 {
     form_->show();
     form_->activateWindow();
     QApplication::setActiveWindow(form_.get());
     if (!QTest::qWaitForWindowActive(form_.get()))
-        Fail("the window did not become active");
+        fail("the window did not become active");
 }
 
 // The handlers are wrapped, not replaced: each wrapper notes what the
 // checks must expect and then runs the window's own handler, letting its
 // exception travel on to the window's dispatcher as before.
-void Soak::WrapHandlers()
+void Soak::wrapHandlers()
 {
-    auto start = form_->Button2->OnClick;
-    form_->Button2->OnClick = [this, start](QObject* s) {
+    auto start = form_->Button2->onClick;
+    form_->Button2->onClick = [this, start](QObject* s) {
         // The start empties every cell, and setting the text forgets its undo
         // history, so no pasted text can come back after it.
         for (bool& t : tainted_) t = false;
@@ -186,18 +192,18 @@ void Soak::WrapHandlers()
         started_ = true;
         gradeFocusedSinceStart_ = false;
     };
-    auto grade = form_->Button3->OnClick;
-    form_->Button3->OnClick = [this, grade](QObject* s) {
-        PredictGrading();
+    auto grade = form_->Button3->onClick;
+    form_->Button3->onClick = [this, grade](QObject* s) {
+        predictGrading();
         grade(s);
     };
-    auto gradeEnter = form_->Button3->OnEnter;
-    form_->Button3->OnEnter = [this, gradeEnter](QObject* s) {
+    auto gradeEnter = form_->Button3->onEnter;
+    form_->Button3->onEnter = [this, gradeEnter](QObject* s) {
         gradeFocusedSinceStart_ = true;
         gradeEnter(s);
     };
-    auto quit = form_->Button1->OnClick;
-    form_->Button1->OnClick = [this, quit](QObject* s) {
+    auto quit = form_->Button1->onClick;
+    form_->Button1->onClick = [this, quit](QObject* s) {
         quitRequested_ = true;
         quit(s);
     };
@@ -205,70 +211,70 @@ void Soak::WrapHandlers()
 
 // What grading must come to, worked out with the reference reading of
 // integer texts: either one history line or one conversion error.
-void Soak::PredictGrading()
+void Soak::predictGrading()
 {
     int count = 0;
     for (int k = 1; k <= 25; ++k) {
         const std::string text = form_->Edit(k)->text().toStdString();
-        if (Trimmed(text).empty())
+        if (trimmed(text).empty())
             continue;
-        const auto answer = ReferenceTextToInteger(text);
+        const auto answer = referenceTextToInteger(text);
         if (!answer) {
-            expectedErrors_.push_back(NotAnInteger(text));
+            expectedErrors_.push_back(notAnInteger(text));
             ++gradeErrors_;
             return;
         }
-        const std::string expected = form_->StringGrid1.Cells((k - 1) % 5 + 1, (k - 1) / 5 + 1);
-        const auto sum = ReferenceTextToInteger(expected);
+        const std::string expected = form_->StringGrid1.cells((k - 1) % 5 + 1, (k - 1) / 5 + 1);
+        const auto sum = referenceTextToInteger(expected);
         if (!sum) {
-            expectedErrors_.push_back(NotAnInteger(expected));
+            expectedErrors_.push_back(notAnInteger(expected));
             ++gradeErrors_;
             return;
         }
         count += *answer == *sum;
     }
     // The clock is stopped by now, so the caption is the one grading takes.
-    expectedLines_.push_back(form_->Label1->Caption() + FormatCount(count));
+    expectedLines_.push_back(form_->Label1->caption() + formatCount(count));
     ++gradings_;
 }
 
-QString Soak::RandomText()
+QString Soak::randomText()
 {
     static const char16_t* const pieces[] = {
         u"0", u"7", u"42", u"a", u"Z", u" ", u"-", u"$F", u"\uFF10", u"\uFF15\uFF17",
         u"\U0001F600", u"\u200F", u"\u202E", u"あ", u"\t", u"\n", u"x1",
     };
     QString text;
-    if (OneIn(40)) {
+    if (oneIn(40)) {
         text = QString(QChar(u'\0')) + QStringLiteral("5");
-    } else if (OneIn(200)) {
+    } else if (oneIn(200)) {
         // A megabyte of text.
         text.reserve(1 << 20);
         while (text.size() < (1 << 20))
-            text += QString::fromUtf16(pieces[Below(std::size(pieces))]);
+            text += QString::fromUtf16(pieces[below(std::size(pieces))]);
     } else {
-        const unsigned n = Below(5);
+        const unsigned n = below(5);
         for (unsigned i = 0; i < n; ++i)
-            text += QString::fromUtf16(pieces[Below(std::size(pieces))]);
+            text += QString::fromUtf16(pieces[below(std::size(pieces))]);
     }
     return text;
 }
 
-int Soak::FocusedCell() const
+int Soak::focusedCell() const
 {
     for (int k = 1; k <= 25; ++k)
-        if (FocusedWidget() == form_->Edit(k))
+        if (focusedWidget() == form_->Edit(k))
             return k;
     return 0;
 }
 
-void Soak::Key()
+void Soak::key()
 {
-    const KeyDef& def = Keys[Below(std::size(Keys))];
+    const KeyDef& def = Keys[below(std::size(Keys))];
     Qt::KeyboardModifiers mods;
-    if (OneIn(4)) mods |= Qt::ShiftModifier;
-    if (OneIn(6)) mods |= Qt::ControlModifier;
-    if (OneIn(10)) mods |= Qt::AltModifier;
+    if (oneIn(4)) mods |= Qt::ShiftModifier;
+    if (oneIn(6)) mods |= Qt::ControlModifier;
+    if (oneIn(10)) mods |= Qt::AltModifier;
     int key = def.key;
     if (key == Qt::Key_Tab && (mods & Qt::ShiftModifier))
         key = Qt::Key_Backtab;
@@ -277,7 +283,7 @@ void Soak::Key()
         text = QString(QChar(key - Qt::Key_A + 1));
     if (def.keypad)
         mods |= Qt::KeypadModifier;
-    const int cell = FocusedCell();
+    const int cell = focusedCell();
     // Shift+Insert pastes past the key filter, and so may any combination the
     // line edit takes as a paste.
     if (cell && (key == Qt::Key_Insert || key == Qt::Key_V))
@@ -290,35 +296,35 @@ void Soak::Key()
     qt_handleKeyEvent(form_->windowHandle(), QEvent::KeyRelease, key, mods, text);
 }
 
-void Soak::Click()
+void Soak::click()
 {
     // The start and grade buttons often, everything else on the panel too.
     QWidget* target = nullptr;
-    const unsigned pick = Below(10);
+    const unsigned pick = below(10);
     if (pick == 0) {
         target = form_->Button2;
     } else if (pick == 1) {
         target = form_->Button3;
-    } else if (pick == 2 && OneIn(20)) {
+    } else if (pick == 2 && oneIn(20)) {
         target = form_->Button1;
     } else {
         QList<QWidget*> all = form_->Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         all << form_->Panel2;
         all.removeAll(form_->Button1);  // the quit button has its own, rarer, turn
-        target = all[Below(all.size())];
+        target = all[below(all.size())];
     }
     if (!target->isVisible())
         target = form_->Panel2;
-    const QPoint at(int(Below(std::max(1, target->width()))), int(Below(std::max(1, target->height()))));
+    const QPoint at(int(below(std::max(1, target->width()))), int(below(std::max(1, target->height()))));
     event_ = QString("click %1 at %2,%3").arg(target->objectName()).arg(at.x()).arg(at.y());
     QTest::mouseClick(target, Qt::LeftButton, {}, at);
 }
 
-void Soak::Paste()
+void Soak::paste()
 {
-    const QString text = RandomText();
+    const QString text = randomText();
     QGuiApplication::clipboard()->setText(text);
-    const int cell = FocusedCell();
+    const int cell = focusedCell();
     if (cell)
         tainted_[cell] = true;
     event_ = QString("paste (Shift+Insert) of %1 characters: %2")
@@ -328,10 +334,10 @@ void Soak::Paste()
     qt_handleKeyEvent(form_->windowHandle(), QEvent::KeyRelease, Qt::Key_Insert, Qt::ShiftModifier, QString());
 }
 
-void Soak::Commit()
+void Soak::commit()
 {
-    QWidget* target = FocusedWidget();
-    const QString text = RandomText().left(8);
+    QWidget* target = focusedWidget();
+    const QString text = randomText().left(8);
     event_ = QString("input method commits %1 to %2")
                  .arg(QString::fromLatin1(text.toUtf8().toPercentEncoding()))
                  .arg(target ? target->objectName() : QString("nothing"));
@@ -344,69 +350,69 @@ void Soak::Commit()
     QApplication::sendEvent(target, &commit);
 }
 
-void Soak::Wheel()
+void Soak::wheel()
 {
     QList<QWidget*> all = form_->Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    QWidget* target = all[Below(all.size())];
+    QWidget* target = all[below(all.size())];
     const QPoint at(target->width() / 2, target->height() / 2);
-    const int delta = OneIn(2) ? 120 : -120;
+    const int delta = oneIn(2) ? 120 : -120;
     event_ = QString("wheel %1 on %2").arg(delta).arg(target->objectName());
     QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &wheel);
 }
 
-void Soak::HintMove()
+void Soak::hintMove()
 {
     QWidget* target = nullptr;
-    switch (Below(4)) {
+    switch (below(4)) {
     case 0: target = form_->Button1; break;
     case 1: target = form_->Button2; break;
     case 2: target = form_->Button3; break;
     default: target = form_->Panel2; break;
     }
-    const QPoint at(int(Below(target->width())), int(Below(target->height())));
-    const bool wait = OneIn(400);
+    const QPoint at(int(below(target->width())), int(below(target->height())));
+    const bool wait = oneIn(400);
     event_ = QString("pointer to %1 at %2,%3%4").arg(target->objectName()).arg(at.x()).arg(at.y())
                  .arg(wait ? ", hint shown" : "");
     QTest::mouseMove(target, at);
     // Now and then long enough for the hint to come up.
     if (wait)
-        QTest::qWait(ui::THintController::HintPause + 50);
+        QTest::qWait(hints::HintController::kHintPause + 50);
 }
 
-void Soak::OneEvent()
+void Soak::oneEvent()
 {
     // The clock moves on by up to three seconds per event, and now and then
     // jumps to just before the counter wraps.
-    ticks_ += Below(3000);
-    if (OneIn(5000))
-        ticks_ = 0xFFFFFFFFu - Below(100000);
+    ticks_ += below(3000);
+    if (oneIn(5000))
+        ticks_ = 0xFFFFFFFFu - below(100000);
     // Most drawings succeed; now and then a seed from which the column
     // headers run short.
-    nextSeed_ = OneIn(300) ? 381799145u : rng_();
+    nextSeed_ = oneIn(300) ? 381799145u : rng_();
 
-    const unsigned kind = Below(100);
-    if (kind < 55) Key();
-    else if (kind < 75) Click();
-    else if (kind < 80) Paste();
-    else if (kind < 86) Commit();
-    else if (kind < 90) Wheel();
-    else HintMove();
+    const unsigned kind = below(100);
+    if (kind < 55) key();
+    else if (kind < 75) click();
+    else if (kind < 80) paste();
+    else if (kind < 86) commit();
+    else if (kind < 90) wheel();
+    else hintMove();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
 
-void Soak::Check()
+void Soak::check()
 {
     // Highlight: exactly the focused cell and its two headers, or nothing.
-    const int focused = FocusedCell();
+    const int focused = focusedCell();
     QStringList lit, expectedLit;
     for (int k = 1; k <= 25; ++k)
-        if (form_->Edit(k)->Color() == clLime)
+        if (form_->Edit(k)->color() == kLime)
             lit << form_->Edit(k)->objectName();
     for (int i : {1, 2, 3, 4, 5, 6, 12, 13, 14, 15, 16})
-        if (form_->StaticText(i)->Color() == clLime)
+        if (form_->StaticText(i)->color() == kLime)
             lit << form_->StaticText(i)->objectName();
     if (focused) {
         expectedLit << form_->Edit(focused)->objectName()
@@ -416,116 +422,116 @@ void Soak::Check()
     std::sort(lit.begin(), lit.end());
     std::sort(expectedLit.begin(), expectedLit.end());
     if (lit != expectedLit)
-        Fail(QString("lit: [%1], expected [%2]").arg(lit.join(' '), expectedLit.join(' ')));
+        fail(QString("lit: [%1], expected [%2]").arg(lit.join(' '), expectedLit.join(' ')));
 
     // Cells: two characters at most, digits only unless something was pasted.
     for (int k = 1; k <= 25; ++k) {
         const QString text = form_->Edit(k)->text();
         if (text.size() > 2)
-            Fail(QString("Edit%1 holds %2 characters").arg(k).arg(text.size()));
+            fail(QString("Edit%1 holds %2 characters").arg(k).arg(text.size()));
         // Pasted or not: one line, and no half of a surrogate pair.
         if (!text.isValidUtf16())
-            Fail(QString("Edit%1 holds half of a surrogate pair").arg(k));
+            fail(QString("Edit%1 holds half of a surrogate pair").arg(k));
         if (std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; }))
-            Fail(QString("Edit%1 holds a line break").arg(k));
+            fail(QString("Edit%1 holds a line break").arg(k));
         if (!tainted_[k])
             for (QChar c : text)
                 if (c < u'0' || c > u'9')
-                    Fail(QString("Edit%1 was only typed into and holds \"%2\"").arg(k).arg(text));
+                    fail(QString("Edit%1 was only typed into and holds \"%2\"").arg(k).arg(text));
     }
 
     // History: the old lines stay below, the new ones on top are the predicted.
-    const QStringList now = form_->ListBox3->Items();
+    const QStringList now = form_->ListBox3->lines();
     if (now.size() < history_.size() || now.mid(now.size() - history_.size()) != history_)
-        Fail("the history lost or changed a line");
+        fail("the history lost or changed a line");
     const int added = int(now.size() - history_.size());
     if (added != int(expectedLines_.size()))
-        Fail(QString("the history gained %1 lines for %2 successful gradings").arg(added).arg(expectedLines_.size()));
+        fail(QString("the history gained %1 lines for %2 successful gradings").arg(added).arg(expectedLines_.size()));
     for (int i = 0; i < added; ++i) {
         const QString& line = now[added - 1 - i];
         if (line != expectedLines_[i])
-            Fail(QString("history line \"%1\", expected \"%2\"").arg(line, expectedLines_[i]));
+            fail(QString("history line \"%1\", expected \"%2\"").arg(line, expectedLines_[i]));
         static const QRegularExpression form("^\\d{2,}ふん\\d\\dびょう [ \\d]{2}\\d$");
         if (!form.match(line).hasMatch())
-            Fail(QString("history line \"%1\" is not clock text plus \"%4D\"").arg(line));
+            fail(QString("history line \"%1\" is not clock text plus \"%4D\"").arg(line));
     }
     expectedLines_.clear();
     history_ = now;
 
     // The clock: stopped once the grade button had the focus, running otherwise
     // after a start.
-    if (started_ && gradeFocusedSinceStart_ && form_->Timer1->Enabled())
-        Fail("the clock runs although the grade button had the focus since the start");
-    if (started_ && !gradeFocusedSinceStart_ && !form_->Timer1->Enabled())
-        Fail("the clock stopped although the grade button has not had the focus");
+    if (started_ && gradeFocusedSinceStart_ && form_->Timer1->enabled())
+        fail("the clock runs although the grade button had the focus since the start");
+    if (started_ && !gradeFocusedSinceStart_ && !form_->Timer1->enabled())
+        fail("the clock stopped although the grade button has not had the focus");
 
     // Errors: each one expected, in order, and nothing besides.
     static const QRegularExpression startError(
         "^('' は整数ではありません\\.|リストのインデックスが範囲を超えています \\(\\d\\))$");
     if (errors_.size() != int(expectedErrors_.size()))
-        Fail(QString("%1 errors reached the error box, %2 expected: %3")
+        fail(QString("%1 errors reached the error box, %2 expected: %3")
                  .arg(errors_.size()).arg(expectedErrors_.size()).arg(errors_.join(" | ")));
     for (int i = 0; i < errors_.size(); ++i) {
         const QString& want = expectedErrors_[i];
         if (want.isEmpty() ? !startError.match(errors_[i]).hasMatch() : errors_[i] != want)
-            Fail(QString("error box said \"%1\", expected \"%2\"")
+            fail(QString("error box said \"%1\", expected \"%2\"")
                      .arg(errors_[i], want.isEmpty() ? QString("a drawing error") : want));
     }
     errors_.clear();
     expectedErrors_.clear();
-    if (!EscapedMessages().isEmpty())
-        Fail("escaped to the log: " + EscapedMessages().join(" | "));
+    if (!escapedMessages().isEmpty())
+        fail("escaped to the log: " + escapedMessages().join(" | "));
 
     // The quit button closes the window; it is opened again to go on.
     if (quitRequested_) {
         if (form_->isVisible())
-            Fail("the quit button left the window open");
+            fail("the quit button left the window open");
         quitRequested_ = false;
         ++quits_;
-        ShowAndActivate();
+        showAndActivate();
         QCoreApplication::processEvents();
     } else if (!form_->isVisible()) {
-        Fail("the window closed without the quit button");
+        fail("the window closed without the quit button");
     }
 }
 
-void Soak::Fail(const QString& what)
+void Soak::fail(const QString& what)
 {
     std::fprintf(stderr,
                  "SOAK FAILED at event %ld (seed %llu): %s\n  event: %s\n  focus: %s\n"
                  "  replay: window_soak --seed %llu --events %ld\n",
                  index_, static_cast<unsigned long long>(seed_), qPrintable(what), qPrintable(event_),
-                 FocusedWidget() ? qPrintable(FocusedWidget()->objectName()) : "none",
+                 focusedWidget() ? qPrintable(focusedWidget()->objectName()) : "none",
                  static_cast<unsigned long long>(seed_), index_ + 1);
     std::fflush(stderr);
     std::_Exit(1);
 }
 
-int Soak::Run()
+int Soak::run()
 {
     std::printf("window soak: seed %llu, %ld events\n", static_cast<unsigned long long>(seed_), events_);
     std::fflush(stdout);
-    BuildWindow();
-    Check();
+    buildWindow();
+    check();
     QElapsedTimer timer;
     timer.start();
     for (index_ = 0; index_ < events_; ++index_) {
-        OneEvent();
-        Check();
+        oneEvent();
+        check();
     }
     std::printf("window soak: %ld events in %.1f s, seed %llu: %ld gradings (+%ld refused), "
                 "%ld starts (+%ld failed), %ld quits, %lld history lines, all checks held\n",
                 events_, timer.elapsed() / 1000.0, static_cast<unsigned long long>(seed_), gradings_,
                 gradeErrors_, starts_, startErrors_, quits_, static_cast<long long>(history_.size()));
     form_.reset();
-    SetErrorReporter({});
+    setErrorReporter({});
     return 0;
 }
 
-void CatchMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+void catchMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
-        EscapedMessages() << message;
+        escapedMessages() << message;
     }
     if (type == QtFatalMsg) {
         std::fprintf(stderr, "fatal: %s\n", qPrintable(message));
@@ -538,7 +544,7 @@ void CatchMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     QCommandLineParser parser;
     QCommandLineOption seedOption("seed", "seed of the event stream", "n");
     QCommandLineOption eventsOption("events", "number of events", "n", "100000");
@@ -546,7 +552,7 @@ int main(int argc, char** argv)
     parser.process(app);
     const quint64 seed = parser.isSet(seedOption) ? parser.value(seedOption).toULongLong()
                                                   : QRandomGenerator::system()->generate64();
-    qInstallMessageHandler(CatchMessages);
+    qInstallMessageHandler(catchMessages);
     Soak soak(seed, parser.value(eventsOption).toLong());
-    return soak.Run();
+    return soak.run();
 }

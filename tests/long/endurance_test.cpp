@@ -16,6 +16,10 @@
 #include <fstream>
 #include <string>
 
+using namespace koropon;
+using namespace koropon::controls;
+using namespace koropon::window;
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KOROPON_ASAN 1
 #elif defined(__has_feature)
@@ -28,12 +32,12 @@ namespace {
 
 // Memory a history line may cost: the list item, its text and the view's
 // bookkeeping take a few hundred bytes; more would mean something else grows.
-constexpr long BytesPerLine = 1024;
+constexpr long kBytesPerLine = 1024;
 // What the allocator and Qt's caches may settle into after the warm-up.
-constexpr long SlackBytes = 4L << 20;
-constexpr int WarmUpDrills = 200;
+constexpr long kSlackBytes = 4L << 20;
+constexpr int kWarmUpDrills = 200;
 
-long ResidentBytes()
+long residentBytes()
 {
     std::ifstream status("/proc/self/status");
     std::string key;
@@ -49,12 +53,12 @@ long ResidentBytes()
 }
 
 // The clock text worked out here, independently of the drill engine.
-QString ExpectedClock(std::uint32_t elapsedMs)
+QString expectedClock(std::uint32_t elapsedMs)
 {
     return QString::asprintf("%02uふん%02uびょう", elapsedMs / 60000, elapsedMs % 60000 / 1000);
 }
 
-[[noreturn]] void Fail(int drill, const QString& what)
+[[noreturn]] void fail(int drill, const QString& what)
 {
     std::fprintf(stderr, "ENDURANCE FAILED in drill %d: %s\n", drill, qPrintable(what));
     std::exit(1);
@@ -72,8 +76,8 @@ int main(int argc, char** argv)
     parser.process(app);
     const int drills = parser.value(drillsOption).toInt();
 
-    FormFixture fx;
-    ui::TForm1& f = fx.f();
+    WindowFixture fx;
+    window::DrillWindow& f = fx.f();
     int wrapped = 0;
     long residentAfterWarmUp = 0;
     QElapsedTimer timer;
@@ -95,59 +99,59 @@ int main(int argc, char** argv)
             QTest::keyClick(f.Button2, Qt::Key_Return);
         }
         if (fx.focus() != f.Edit(1))
-            Fail(drill, "the start did not focus Edit1");
+            fail(drill, "the start did not focus Edit1");
         const std::uint32_t startTick = fx.ticks;
         for (int k = 1; k <= 25; ++k) {
-            TAlignedEdit* cell = f.Edit(k);
+            AlignedEdit* cell = f.Edit(k);
             if (fx.focus() != cell)
-                Fail(drill, QString("Enter did not lead to Edit%1").arg(k));
-            const std::string sum = f.StringGrid1.Cells((k - 1) % 5 + 1, (k - 1) / 5 + 1);
+                fail(drill, QString("Enter did not lead to Edit%1").arg(k));
+            const std::string sum = f.StringGrid1.cells((k - 1) % 5 + 1, (k - 1) / 5 + 1);
             // The child takes 1 to 4 seconds per cell; a tick of the running
             // clock shows it.
             fx.ticks += 1000 + std::uint32_t((drill * 7 + k * 13) % 3000);
-            if (!f.Timer1->Enabled())
-                Fail(drill, QString("the clock stopped in Edit%1").arg(k));
+            if (!f.Timer1->enabled())
+                fail(drill, QString("the clock stopped in Edit%1").arg(k));
             f.Timer1Timer(f.Timer1);
             QTest::keyClicks(cell, QString::fromStdString(sum));
             QTest::keyClick(cell, Qt::Key_Return);
-            QCoreApplication::sendPostedEvents(&f, ui::NextControlEvent::EventType());
+            QCoreApplication::sendPostedEvents(&f, window::NextControlEvent::eventType());
         }
         if (fx.focus() != f.Button3)
-            Fail(drill, "Enter in Edit25 did not reach the grade button");
+            fail(drill, "Enter in Edit25 did not reach the grade button");
         const std::uint32_t elapsed = fx.ticks - startTick;
         wrapped += fx.ticks < startTick;
         // The grade button has the focus: no more ticks come.
-        if (f.Timer1->Enabled())
-            Fail(drill, "the clock still runs with the focus on the grade button");
+        if (f.Timer1->enabled())
+            fail(drill, "the clock still runs with the focus on the grade button");
         fx.ticks += 5000;
         QTest::keyClick(f.Button3, Qt::Key_Return);
         if (!fx.errors.isEmpty())
-            Fail(drill, "error: " + fx.errors.join(" | "));
+            fail(drill, "error: " + fx.errors.join(" | "));
         if (f.ListBox3->count() != drill)
-            Fail(drill, QString("the history holds %1 lines").arg(f.ListBox3->count()));
-        const QString expected = ExpectedClock(elapsed) + "  25";
+            fail(drill, QString("the history holds %1 lines").arg(f.ListBox3->count()));
+        const QString expected = expectedClock(elapsed) + "  25";
         if (f.ListBox3->item(0)->text() != expected)
-            Fail(drill, QString("history line \"%1\", expected \"%2\"").arg(f.ListBox3->item(0)->text(), expected));
+            fail(drill, QString("history line \"%1\", expected \"%2\"").arg(f.ListBox3->item(0)->text(), expected));
         fx.ticks += 2000;
         QCoreApplication::processEvents();
-        if (drill == WarmUpDrills)
-            residentAfterWarmUp = ResidentBytes();
+        if (drill == kWarmUpDrills)
+            residentAfterWarmUp = residentBytes();
     }
 
-    const long residentAtEnd = ResidentBytes();
+    const long residentAtEnd = residentBytes();
     const long growth = residentAtEnd - residentAfterWarmUp;
-    const long lines = drills - WarmUpDrills;
+    const long lines = drills - kWarmUpDrills;
     std::printf("endurance: %d drills in %.1f s, %d graded across the tick counter's wrap; "
                 "resident %.1f MiB after drill %d, %.1f MiB after drill %d: %+ld bytes, %.0f per added line\n",
-                drills, timer.elapsed() / 1000.0, wrapped, residentAfterWarmUp / 1048576.0, WarmUpDrills,
+                drills, timer.elapsed() / 1000.0, wrapped, residentAfterWarmUp / 1048576.0, kWarmUpDrills,
                 residentAtEnd / 1048576.0, drills, growth, lines > 0 ? double(growth) / lines : 0.0);
-    if (drills >= 2 * WarmUpDrills && wrapped == 0)
-        Fail(drills, "no drill ran across the wrap of the tick counter");
+    if (drills >= 2 * kWarmUpDrills && wrapped == 0)
+        fail(drills, "no drill ran across the wrap of the tick counter");
 #ifndef KOROPON_ASAN
     // Under AddressSanitizer freed memory sits in quarantine, so the resident
     // size says nothing there.
-    if (drills > WarmUpDrills && growth > lines * BytesPerLine + SlackBytes)
-        Fail(drills, QString("resident memory grew by %1 bytes for %2 history lines").arg(growth).arg(lines));
+    if (drills > kWarmUpDrills && growth > lines * kBytesPerLine + kSlackBytes)
+        fail(drills, QString("resident memory grew by %1 bytes for %2 history lines").arg(growth).arg(lines));
 #endif
     return 0;
 }
