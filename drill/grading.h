@@ -45,8 +45,9 @@ bool checkCell(AnswerCell& cell, std::string_view expected);
 // clockText followed by the count right-aligned in four places ("%4D").
 std::string historyLine(std::string_view clockText, int count);
 
-// cells[0..24] are Edit1..Edit25. Checks every cell in order, then inserts
-// the history line at the top of `history`. Returns the count of right cells.
+// cells[0..24] are the answer cells row by row. Checks every cell in order,
+// then inserts the history line at the top of `history`. Returns the count of
+// right cells.
 int grade(AnswerCell* const (&cells)[kAnswerCellCount], const AnswerTable& table,
           std::string_view clockText, HistoryList& history);
 

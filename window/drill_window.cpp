@@ -5,6 +5,7 @@
 #include "controls/error_box.h"
 #include "drill/clock.h"
 #include "drill/grading.h"
+#include "drill/verify.h"
 #include "hints/hint_controller.h"
 #include "hints/hint_window.h"
 #include "resources/logo.h"
@@ -105,63 +106,68 @@ DrillWindow::DrillWindow(Counters counters)
     wireHandlers();
     updateAccessibleNames();
     qApp->installEventFilter(new PendingFocusFlusher(this));
-    controls::dispatch([this] { FormCreate(this); });
+    controls::dispatch([this] { onCreated(); });
 }
 
 DrillWindow::~DrillWindow() = default;
 
 void DrillWindow::createControls()
 {
-    Panel2 = new BoardPanel(this);
-    Panel2->setObjectName("Panel2");
-    Panel2->setColor(kMoneyGreen);
-    Panel2->setGeometry(0, 0, kClientWidth, kClientHeight);
+    board_ = new BoardPanel(this);
+    board_->setObjectName("Panel2");
+    board_->setColor(kMoneyGreen);
+    board_->setGeometry(0, 0, kClientWidth, kClientHeight);
 
-    for (const ControlDef& def : formDefinition()) {
+    for (const ControlDef& def : windowDefinition()) {
         QWidget* w = nullptr;
         switch (def.kind) {
         case ControlKind::Hidden:
-            continue; // the drill data lives in ListBox1, ListBox2 and StringGrid1 above
+            continue; // the drill data lives in columnHeaders_, rowHeaders_ and answers_
         case ControlKind::Label: {
-            auto* label = new OpaqueLabel(Panel2);
+            auto* label = new OpaqueLabel(board_);
             label->setColors(def.color, def.fontColor);
             w = label;
             break;
         }
-        case ControlKind::Image: {
-            auto* image = new LogoImage(Panel2);
+        case ControlKind::Logo: {
+            auto* image = new LogoImage(board_);
             image->loadPicture(resources::logoJpeg());
             w = image;
             break;
         }
         case ControlKind::Button: {
-            auto* button = new DrillButton(Panel2);
+            auto* button = new DrillButton(board_);
             button->setText(QString::fromUtf8(def.text));
             w = button;
             break;
         }
-        case ControlKind::ListBox: {
-            auto* list = new HistoryListBox(Panel2, kHistoryItemHeight);
+        case ControlKind::HistoryList: {
+            auto* list = new HistoryListBox(board_, kHistoryItemHeight);
             list->setColors(def.color, def.fontColor);
             w = list;
             break;
         }
-        case ControlKind::StaticText: {
-            auto* tile = new HeaderTile(Panel2);
+        case ControlKind::CornerTile:
+        case ControlKind::ColumnHeader:
+        case ControlKind::RowHeader: {
+            auto* tile = new HeaderTile(board_);
             tile->setColor(def.color);
             tile->setFontColor(def.fontColor);
             tile->setCaption(QString::fromUtf8(def.text));
-            staticTexts_[QString(def.name).mid(10).toInt()] = tile;
+            if (def.kind == ControlKind::CornerTile)
+                cornerTile_ = tile;
+            else
+                (def.kind == ControlKind::ColumnHeader ? columnHeaderTiles_ : rowHeaderTiles_).push_back(tile);
             w = tile;
             break;
         }
-        case ControlKind::AlignedEdit: {
-            auto* edit = new AlignedEdit(Panel2);
+        case ControlKind::AnswerCell: {
+            auto* edit = new AlignedEdit(board_);
             edit->setTextAlignment(TextAlignment::Center);
             edit->setMaxChars(2);
             edit->setColor(def.color);
             edit->setFontColor(def.fontColor);
-            edits_.push_back(edit);
+            answerCells_.push_back(edit);
             w = edit;
             break;
         }
@@ -179,41 +185,48 @@ void DrillWindow::createControls()
             label->setCaption(QString::fromUtf8(def.text));
     }
 
-    Label1 = Panel2->findChild<OpaqueLabel*>("Label1");
-    Label2 = Panel2->findChild<OpaqueLabel*>("Label2");
-    Label3 = Panel2->findChild<OpaqueLabel*>("Label3");
-    Label4 = Panel2->findChild<OpaqueLabel*>("Label4");
-    Label5 = Panel2->findChild<OpaqueLabel*>("Label5");
-    Image1 = Panel2->findChild<LogoImage*>("Image1");
-    Button1 = Panel2->findChild<DrillButton*>("Button1");
-    Button2 = Panel2->findChild<DrillButton*>("Button2");
-    Button3 = Panel2->findChild<DrillButton*>("Button3");
-    ListBox3 = Panel2->findChild<HistoryListBox*>("ListBox3");
-    Timer1 = new ClockTimer(this, kClockPeriodMs);
-    Timer1->setObjectName("Timer1");
+    // The controls with a role of their own, by the names the table gives them.
+    clockLabel_ = board_->findChild<OpaqueLabel*>("Label1");
+    logo_ = board_->findChild<LogoImage*>("Image1");
+    startButton_ = board_->findChild<DrillButton*>("Button2");
+    gradeButton_ = board_->findChild<DrillButton*>("Button3");
+    quitButton_ = board_->findChild<DrillButton*>("Button1");
+    historyList_ = board_->findChild<HistoryListBox*>("ListBox3");
+    clockTimer_ = new ClockTimer(this, kClockPeriodMs);
+    clockTimer_->setObjectName("Timer1");
 }
 
 void DrillWindow::wireHandlers()
 {
-    Button2->onClick = [this](QObject* s) { Button2Click(s); };
-    Button3->onClick = [this](QObject* s) { Button3Click(s); };
-    Button3->onEnter = [this](QObject* s) { Button3Enter(s); };
-    Button1->onClick = [this](QObject* s) { Button1Click(s); };
-    for (DrillButton* b : {Button1, Button2, Button3})
+    startButton_->onClick = [this](QObject*) { onStartClicked(); };
+    gradeButton_->onClick = [this](QObject*) { onGradeClicked(); };
+    gradeButton_->onEnter = [this](QObject*) { onGradeFocused(); };
+    quitButton_->onClick = [this](QObject*) { onQuitClicked(); };
+    for (DrillButton* b : {quitButton_, startButton_, gradeButton_})
         b->onArrow = [this](QWidget* from, bool forward) { arrowWalk(from, forward); };
-    for (AlignedEdit* edit : edits_) {
-        edit->onEnter = [this](QObject* s) { controls::dispatch([&] { Edit99Enter(s); }); };
-        edit->onExit = [this](QObject* s) { controls::dispatch([&] { Edit99Exit(s); }); };
-        edit->onKeyPress = [this](QObject* s, char32_t& key) { controls::dispatch([&] { Edit1KeyPress(s, key); }); };
+    for (AlignedEdit* cell : answerCells_) {
+        cell->onEnter = [this, cell](QObject*) { controls::dispatch([&] { onCellEntered(cell); }); };
+        cell->onExit = [this, cell](QObject*) { controls::dispatch([&] { onCellLeft(cell); }); };
+        cell->onKeyPress = [this](QObject*, char32_t& key) { controls::dispatch([&] { filterCellKey(key); }); };
     }
-    Timer1->onTimer = [this](QObject* s) { Timer1Timer(s); };
+    clockTimer_->onTimer = [this](QObject*) { onClockTick(); };
 }
 
-AlignedEdit* DrillWindow::Edit(int k) const { return edits_.at(k - 1); }
+std::vector<HeaderTile*> DrillWindow::headerTiles() const
+{
+    std::vector<HeaderTile*> tiles{cornerTile_};
+    tiles.insert(tiles.end(), columnHeaderTiles_.begin(), columnHeaderTiles_.end());
+    tiles.insert(tiles.end(), rowHeaderTiles_.begin(), rowHeaderTiles_.end());
+    return tiles;
+}
 
-HeaderTile* DrillWindow::StaticText(int i) const { return staticTexts_.at(i); }
+AlignedEdit* DrillWindow::answerCell(int row, int column) const
+{
+    drill::verify(row >= 1 && row <= 5 && column >= 1 && column <= 5, "answer cell row and column are 1..5");
+    return answerCells_[(row - 1) * 5 + (column - 1)];
+}
 
-void DrillWindow::FormCreate(QObject*)
+void DrillWindow::onCreated()
 {
     setFixedSize(kClientWidth, kClientHeight);
     hints::hintController().setHintWindowClass<hints::EnlargedHintWindow>();
@@ -221,66 +234,64 @@ void DrillWindow::FormCreate(QObject*)
     hints::hintController().setShowHint(true);
 }
 
-void DrillWindow::Button2Click(QObject*)
+void DrillWindow::onStartClicked()
 {
-    for (QObject* child : Panel2->children()) {
+    for (QObject* child : board_->children()) {
         if (auto* edit = dynamic_cast<AlignedEdit*>(child)) {
             edit->setColor(kInfoBk);
             edit->setFontColor(kTeal);
             edit->setText(QString());
         }
     }
-    generateDrill(random_, ListBox1, ListBox2, StringGrid1);
+    generateDrill(random_, columnHeaders_, rowHeaders_, answers_);
     for (int c = 1; c <= 5; ++c)
-        StaticText(c + 1)->setCaption(QString::fromStdString(StringGrid1.cells(c, 0)));
+        columnHeader(c)->setCaption(QString::fromStdString(answers_.cells(c, 0)));
     for (int r = 1; r <= 5; ++r)
-        StaticText(r + 11)->setCaption(QString::fromStdString(StringGrid1.cells(0, r)));
+        rowHeader(r)->setCaption(QString::fromStdString(answers_.cells(0, r)));
     updateAccessibleNames();
-    Edit(1)->setFocus(Qt::OtherFocusReason);
-    LabelDisplay display(Label1);
-    startClock(*Timer1, display, counters_.tickCount);
+    answerCell(1, 1)->setFocus(Qt::OtherFocusReason);
+    LabelDisplay display(clockLabel_);
+    startClock(*clockTimer_, display, counters_.tickCount);
 }
 
-void DrillWindow::Button3Enter(QObject*) { stopClock(*Timer1); }
+void DrillWindow::onGradeFocused() { stopClock(*clockTimer_); }
 
-void DrillWindow::Button3Click(QObject*)
+void DrillWindow::onGradeClicked()
 {
-    std::vector<EditCell> adapters(edits_.begin(), edits_.end());
+    std::vector<EditCell> adapters(answerCells_.begin(), answerCells_.end());
     AnswerCell* cells[kAnswerCellCount];
     for (int k = 0; k < kAnswerCellCount; ++k)
         cells[k] = &adapters[k];
-    grade(cells, StringGrid1, Label1->caption().toStdString(), *ListBox3);
-    Button2->setFocus(Qt::OtherFocusReason);
+    grade(cells, answers_, clockLabel_->caption().toStdString(), *historyList_);
+    startButton_->setFocus(Qt::OtherFocusReason);
 }
 
-void DrillWindow::Button1Click(QObject*) { close(); }
+void DrillWindow::onQuitClicked() { close(); }
 
-void DrillWindow::Timer1Timer(QObject*)
+void DrillWindow::onClockTick()
 {
-    LabelDisplay display(Label1);
-    updateClock(*Timer1, display, counters_.tickCount);
+    LabelDisplay display(clockLabel_);
+    updateClock(*clockTimer_, display, counters_.tickCount);
 }
 
-void DrillWindow::Edit1KeyPress(QObject*, char32_t& Key)
+void DrillWindow::filterCellKey(char32_t& key)
 {
-    if (Key == 13) {
+    if (key == 13) {
         postNextControl(this, true);
-        Key = 0;
-    } else if (!((Key >= u'0' && Key <= u'9') || Key == 8)) {
-        Key = 0;
+        key = 0;
+    } else if (!((key >= u'0' && key <= u'9') || key == 8)) {
+        key = 0;
     }
 }
 
-void DrillWindow::Edit99Enter(QObject* Sender)
+void DrillWindow::onCellEntered(AlignedEdit* cell)
 {
-    auto* cell = static_cast<AlignedEdit*>(Sender);
     cell->setColor(kLime);
     setHeaderColors(cell, kLime);
 }
 
-void DrillWindow::Edit99Exit(QObject* Sender)
+void DrillWindow::onCellLeft(AlignedEdit* cell)
 {
-    auto* cell = static_cast<AlignedEdit*>(Sender);
     cell->setColor(kInfoBk);
     setHeaderColors(cell, kBtnFace);
 }
@@ -289,7 +300,7 @@ void DrillWindow::Edit99Exit(QObject* Sender)
 // same top (its row).
 void DrillWindow::setHeaderColors(const QWidget* cell, Color color)
 {
-    for (QObject* child : Panel2->children()) {
+    for (QObject* child : board_->children()) {
         // Runs twice at every Enter over every child: the exact type is
         // compared, which costs a fraction of a dynamic_cast.
         if (typeid(*child) != typeid(HeaderTile))
@@ -302,7 +313,7 @@ void DrillWindow::setHeaderColors(const QWidget* cell, Color color)
 
 std::vector<QWidget*> DrillWindow::tabOrderList() const
 {
-    std::vector<QWidget*> list{Panel2};
+    std::vector<QWidget*> list{board_};
     for (const auto& [tab, w] : tabOrder_)
         list.push_back(w);
     return list;
@@ -322,7 +333,7 @@ bool DrillWindow::selectNext(bool forward)
 void DrillWindow::arrowWalk(QWidget* from, bool forward)
 {
     std::vector<QWidget*> children = tabOrderList();
-    children.erase(children.begin()); // Panel2 itself
+    children.erase(children.begin()); // the board itself
     QWidget* next = walk(children, from, forward,
                          [this](QWidget* w) { return w->isVisibleTo(this) && w->isEnabledTo(this); });
     if (next)
@@ -335,14 +346,19 @@ void DrillWindow::arrowWalk(QWidget* from, bool forward)
 // the first drill the headers are empty and a cell is only "こたえ" (answer).
 void DrillWindow::updateAccessibleNames()
 {
-    for (const auto& [i, tile] : staticTexts_)
-        tile->setAccessibleName(i == 1 ? QStringLiteral("たす") : tile->caption());
-    for (int k = 1; k <= kAnswerCellCount; ++k) {
-        const QString column = StaticText((k - 1) % 5 + 2)->caption();
-        const QString row = StaticText((k - 1) / 5 + 12)->caption();
-        Edit(k)->setAccessibleName(column.isEmpty() || row.isEmpty()
-                                       ? QStringLiteral("こたえ")
-                                       : column + QStringLiteral(" たす ") + row);
+    cornerTile_->setAccessibleName(QStringLiteral("たす"));
+    for (HeaderTile* tile : columnHeaderTiles_)
+        tile->setAccessibleName(tile->caption());
+    for (HeaderTile* tile : rowHeaderTiles_)
+        tile->setAccessibleName(tile->caption());
+    for (int r = 1; r <= 5; ++r) {
+        for (int c = 1; c <= 5; ++c) {
+            const QString column = columnHeader(c)->caption();
+            const QString row = rowHeader(r)->caption();
+            answerCell(r, c)->setAccessibleName(column.isEmpty() || row.isEmpty()
+                                                    ? QStringLiteral("こたえ")
+                                                    : column + QStringLiteral(" たす ") + row);
+        }
     }
 }
 
@@ -389,7 +405,7 @@ void DrillWindow::showEvent(QShowEvent* e)
 void DrillWindow::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    Panel2->setGeometry(rect());
+    board_->setGeometry(rect());
 }
 
 } // namespace koropon::window

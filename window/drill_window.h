@@ -35,40 +35,47 @@ public:
     explicit DrillWindow(Counters counters = platformCounters());
     ~DrillWindow() override;
 
-    // Controls, under the names the window definition gives them.
-    BoardPanel* Panel2 = nullptr;
-    OpaqueLabel* Label1 = nullptr;
-    OpaqueLabel* Label2 = nullptr;
-    OpaqueLabel* Label3 = nullptr;
-    OpaqueLabel* Label4 = nullptr;
-    OpaqueLabel* Label5 = nullptr;
-    LogoImage* Image1 = nullptr;
-    DrillButton* Button1 = nullptr;
-    DrillButton* Button2 = nullptr;
-    DrillButton* Button3 = nullptr;
-    HistoryListBox* ListBox3 = nullptr;
-    ClockTimer* Timer1 = nullptr;
-    controls::AlignedEdit* Edit(int k) const;          // Edit1..Edit25
-    HeaderTile* StaticText(int i) const;     // StaticText1..6, 12..16
+    // The controls by role. Each keeps the window definition's name as its
+    // objectName ("Button2", "Edit7", "StaticText13" ...), by which the
+    // system tests find it.
+    BoardPanel* board() const { return board_; }
+    OpaqueLabel* clockLabel() const { return clockLabel_; }
+    LogoImage* logo() const { return logo_; }
+    DrillButton* startButton() const { return startButton_; }
+    DrillButton* gradeButton() const { return gradeButton_; }
+    DrillButton* quitButton() const { return quitButton_; }
+    HistoryListBox* historyList() const { return historyList_; }
+    ClockTimer* clockTimer() const { return clockTimer_; }
+    HeaderTile* cornerTile() const { return cornerTile_; }
+    // 1 <= column <= 5, 1 <= row <= 5.
+    HeaderTile* columnHeader(int column) const { return columnHeaderTiles_.at(column - 1); }
+    HeaderTile* rowHeader(int row) const { return rowHeaderTiles_.at(row - 1); }
+    // The corner, then the column headers, then the row headers.
+    std::vector<HeaderTile*> headerTiles() const;
+    controls::AlignedEdit* answerCell(int row, int column) const;
+    // The 25 answer cells row by row, the order Enter walks them in.
+    const std::vector<controls::AlignedEdit*>& answerCells() const { return answerCells_; }
 
     // The drill: column headers, row headers and the answer table.
-    drill::HeaderList ListBox1;
-    drill::HeaderList ListBox2;
-    drill::AnswerTable StringGrid1;
+    const drill::HeaderList& columnHeaders() const { return columnHeaders_; }
+    const drill::HeaderList& rowHeaders() const { return rowHeaders_; }
+    const drill::AnswerTable& answers() const { return answers_; }
     drill::RandomSource& randomSource() { return random_; }
 
-    // Handlers.
-    void FormCreate(QObject* Sender);
-    void Button2Click(QObject* Sender);
-    void Button3Click(QObject* Sender);
-    void Button3Enter(QObject* Sender);
-    void Button1Click(QObject* Sender);
-    void Edit99Enter(QObject* Sender);
-    void Edit99Exit(QObject* Sender);
-    void Edit1KeyPress(QObject* Sender, char32_t& Key);
-    void Timer1Timer(QObject* Sender);
+    // Handlers, each run through the error box's dispatch.
+    void onCreated();
+    void onStartClicked();
+    void onGradeFocused();
+    void onGradeClicked();
+    void onQuitClicked();
+    void onCellEntered(controls::AlignedEdit* cell);
+    void onCellLeft(controls::AlignedEdit* cell);
+    // Enter moves on (and is dropped); digits and Backspace pass; every
+    // other character is dropped (set to 0).
+    void filterCellKey(char32_t& key);
+    void onClockTick();
 
-    // Panel2 and its windowed children in tab order.
+    // The board and its windowed children in tab order.
     std::vector<QWidget*> tabOrderList() const;
     // Moves the focus by the window's focus walk; false if nothing took it.
     bool selectNext(bool forward);
@@ -90,8 +97,21 @@ private:
     Counters counters_;
     drill::RandomSource random_;
     std::map<int, QWidget*> tabOrder_;  // tab place -> control
-    std::vector<controls::AlignedEdit*> edits_;
-    std::map<int, HeaderTile*> staticTexts_;
+    BoardPanel* board_ = nullptr;
+    OpaqueLabel* clockLabel_ = nullptr;
+    LogoImage* logo_ = nullptr;
+    DrillButton* startButton_ = nullptr;
+    DrillButton* gradeButton_ = nullptr;
+    DrillButton* quitButton_ = nullptr;
+    HistoryListBox* historyList_ = nullptr;
+    ClockTimer* clockTimer_ = nullptr;
+    HeaderTile* cornerTile_ = nullptr;
+    std::vector<HeaderTile*> columnHeaderTiles_;
+    std::vector<HeaderTile*> rowHeaderTiles_;
+    std::vector<controls::AlignedEdit*> answerCells_;
+    drill::HeaderList columnHeaders_;
+    drill::HeaderList rowHeaders_;
+    drill::AnswerTable answers_;
     bool centred_ = false;
 };
 

@@ -1,5 +1,5 @@
 // The logo picture: a JPEG kept compressed until it is first painted, and the
-// `Image1` control that shows it.
+// logo control that shows it.
 #pragma once
 
 #include "drill/errors.h"
@@ -58,7 +58,7 @@ private:
     QImage bitmap_;
 };
 
-// `Image1`: shows a JPEG at 1:1 from its top-left corner and takes the
+// The logo: shows a JPEG at 1:1 from its top-left corner and takes the
 // picture's size, so its geometry follows the picture rather than the layout.
 class LogoImage : public QWidget {
     Q_OBJECT

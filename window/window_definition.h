@@ -8,17 +8,21 @@
 
 namespace koropon::window {
 
-enum class ControlKind { Label, Image, Button, ListBox, StaticText, AlignedEdit, Hidden };
+// What each control of the table is. The header tiles come in table order:
+// column headers left to right, row headers top to bottom; answer cells row
+// by row. Hidden entries are the design's invisible stores of the drill data,
+// which the window keeps as plain members instead.
+enum class ControlKind { Label, Logo, Button, HistoryList, CornerTile, ColumnHeader, RowHeader, AnswerCell, Hidden };
 
 // The window's two faces, "ＭＳ ゴシック" and "ＭＳ Ｐゴシック"; fonts.cpp
 // maps them to the installed fonts that stand in for them.
 enum class Face { Gothic, PGothic };
 
 struct ControlDef {
-    const char* name;
+    const char* name;             // the control's objectName
     ControlKind kind;
-    int left, top, width, height; // within Panel2, which fills the client area
-    int tab;                      // place in Panel2's tab order; -1 = none
+    int left, top, width, height; // within the board panel, which fills the client area
+    int tab;                      // place in the board's tab order; -1 = none
     const char* text;
     Face face;
     int fontPx;                   // character height in pixels
@@ -40,7 +44,7 @@ inline constexpr const char* kWindowCaption = " (^-^)) ころぽん";
 constexpr int tileLeft(int column) { return 4 + kTileWidth * column; }
 constexpr int tileTop(int row) { return 3 + kTileHeight * row; }
 
-// Panel2's children in the order they are created.
-const std::vector<ControlDef>& formDefinition();
+// The board panel's children in the order they are created.
+const std::vector<ControlDef>& windowDefinition();
 
 } // namespace koropon::window

@@ -26,7 +26,8 @@ TEST(WindowlessDrill, DrawsTimesAndGradesADrill)
     generateDrill(random, columns, rows, table);
     startClock(trigger, display, ticks);
 
-    // The child answers every cell but gets Edit7 wrong and leaves Edit25 empty.
+    // The child answers every cell but gets the seventh (row 2, column 2)
+    // wrong and leaves the last one empty.
     testing::FakeCell cells[kAnswerCellCount];
     AnswerCell* pointers[kAnswerCellCount];
     for (int k = 1; k <= kAnswerCellCount; ++k) {

@@ -98,7 +98,7 @@ private slots:
     void hintStaysOnTheDesktopNearItsRightAndBottomEdges();
     void showingAHintLeavesTheKeyboardFocusWhereItWas();
     void fontChangeRecreatesTheWindowWithTheNewFontEnlarged();
-    void applicationControllerTakesTheFormCreateSequence();
+    void applicationControllerTakesTheWindowCreationSequence();
 
 private:
     QPushButton* buttonAt(int i) const { return buttons_[i]; }
@@ -395,7 +395,7 @@ void tst_HintController::fontChangeRecreatesTheWindowWithTheNewFontEnlarged()
     QVERIFY(hints_->showHint());
 }
 
-void tst_HintController::applicationControllerTakesTheFormCreateSequence()
+void tst_HintController::applicationControllerTakesTheWindowCreationSequence()
 {
     hints::hintController().setHintWindowClass<EnlargedHintWindow>();
     hints::hintController().setShowHint(false);

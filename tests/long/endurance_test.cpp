@@ -89,49 +89,49 @@ int main(int argc, char** argv)
         // and the counter wraps 20 seconds into the drill.
         if (drill == drills / 2)
             fx.ticks = 0u - 20000u;
-        f.Button2->setFocus();
-        QTest::keyClick(f.Button2, Qt::Key_Return);
+        f.startButton()->setFocus();
+        QTest::keyClick(f.startButton(), Qt::Key_Return);
         if (!fx.errors.isEmpty()) {
             // A seed from which the headers ran short: the start reports it
             // and the next seed is drawn.
             fx.errors.clear();
             fx.seed += 1;
-            QTest::keyClick(f.Button2, Qt::Key_Return);
+            QTest::keyClick(f.startButton(), Qt::Key_Return);
         }
-        if (fx.focus() != f.Edit(1))
+        if (fx.focus() != f.answerCell(1, 1))
             fail(drill, "the start did not focus Edit1");
         const std::uint32_t startTick = fx.ticks;
         for (int k = 1; k <= 25; ++k) {
-            AlignedEdit* cell = f.Edit(k);
+            AlignedEdit* cell = f.answerCells()[k - 1];
             if (fx.focus() != cell)
                 fail(drill, QString("Enter did not lead to Edit%1").arg(k));
-            const std::string sum = f.StringGrid1.cells((k - 1) % 5 + 1, (k - 1) / 5 + 1);
+            const std::string sum = f.answers().cells((k - 1) % 5 + 1, (k - 1) / 5 + 1);
             // The child takes 1 to 4 seconds per cell; a tick of the running
             // clock shows it.
             fx.ticks += 1000 + std::uint32_t((drill * 7 + k * 13) % 3000);
-            if (!f.Timer1->enabled())
+            if (!f.clockTimer()->enabled())
                 fail(drill, QString("the clock stopped in Edit%1").arg(k));
-            f.Timer1Timer(f.Timer1);
+            f.onClockTick();
             QTest::keyClicks(cell, QString::fromStdString(sum));
             QTest::keyClick(cell, Qt::Key_Return);
             QCoreApplication::sendPostedEvents(&f, window::NextControlEvent::eventType());
         }
-        if (fx.focus() != f.Button3)
+        if (fx.focus() != f.gradeButton())
             fail(drill, "Enter in Edit25 did not reach the grade button");
         const std::uint32_t elapsed = fx.ticks - startTick;
         wrapped += fx.ticks < startTick;
         // The grade button has the focus: no more ticks come.
-        if (f.Timer1->enabled())
+        if (f.clockTimer()->enabled())
             fail(drill, "the clock still runs with the focus on the grade button");
         fx.ticks += 5000;
-        QTest::keyClick(f.Button3, Qt::Key_Return);
+        QTest::keyClick(f.gradeButton(), Qt::Key_Return);
         if (!fx.errors.isEmpty())
             fail(drill, "error: " + fx.errors.join(" | "));
-        if (f.ListBox3->count() != drill)
-            fail(drill, QString("the history holds %1 lines").arg(f.ListBox3->count()));
+        if (f.historyList()->count() != drill)
+            fail(drill, QString("the history holds %1 lines").arg(f.historyList()->count()));
         const QString expected = expectedClock(elapsed) + "  25";
-        if (f.ListBox3->item(0)->text() != expected)
-            fail(drill, QString("history line \"%1\", expected \"%2\"").arg(f.ListBox3->item(0)->text(), expected));
+        if (f.historyList()->item(0)->text() != expected)
+            fail(drill, QString("history line \"%1\", expected \"%2\"").arg(f.historyList()->item(0)->text(), expected));
         fx.ticks += 2000;
         QCoreApplication::processEvents();
         if (drill == kWarmUpDrills)

@@ -109,7 +109,7 @@ private:
     std::unique_ptr<window::DrillWindow> form_;
 
     // -- what the checks expect
-    QStringList history_;               // ListBox3 as last seen
+    QStringList history_;               // the history list as last seen
     std::deque<QString> expectedLines_; // from gradings that succeeded, oldest first
     std::deque<QString> expectedErrors_;
     bool gradeFocusedSinceStart_ = false;
@@ -175,8 +175,8 @@ void Soak::showAndActivate()
 // exception travel on to the window's dispatcher as before.
 void Soak::wrapHandlers()
 {
-    auto start = form_->Button2->onClick;
-    form_->Button2->onClick = [this, start](QObject* s) {
+    auto start = form_->startButton()->onClick;
+    form_->startButton()->onClick = [this, start](QObject* s) {
         // The start empties every cell, and setting the text forgets its undo
         // history, so no pasted text can come back after it.
         for (bool& t : tainted_) t = false;
@@ -192,18 +192,18 @@ void Soak::wrapHandlers()
         started_ = true;
         gradeFocusedSinceStart_ = false;
     };
-    auto grade = form_->Button3->onClick;
-    form_->Button3->onClick = [this, grade](QObject* s) {
+    auto grade = form_->gradeButton()->onClick;
+    form_->gradeButton()->onClick = [this, grade](QObject* s) {
         predictGrading();
         grade(s);
     };
-    auto gradeEnter = form_->Button3->onEnter;
-    form_->Button3->onEnter = [this, gradeEnter](QObject* s) {
+    auto gradeEnter = form_->gradeButton()->onEnter;
+    form_->gradeButton()->onEnter = [this, gradeEnter](QObject* s) {
         gradeFocusedSinceStart_ = true;
         gradeEnter(s);
     };
-    auto quit = form_->Button1->onClick;
-    form_->Button1->onClick = [this, quit](QObject* s) {
+    auto quit = form_->quitButton()->onClick;
+    form_->quitButton()->onClick = [this, quit](QObject* s) {
         quitRequested_ = true;
         quit(s);
     };
@@ -215,7 +215,7 @@ void Soak::predictGrading()
 {
     int count = 0;
     for (int k = 1; k <= 25; ++k) {
-        const std::string text = form_->Edit(k)->text().toStdString();
+        const std::string text = form_->answerCells()[k - 1]->text().toStdString();
         if (trimmed(text).empty())
             continue;
         const auto answer = referenceTextToInteger(text);
@@ -224,7 +224,7 @@ void Soak::predictGrading()
             ++gradeErrors_;
             return;
         }
-        const std::string expected = form_->StringGrid1.cells((k - 1) % 5 + 1, (k - 1) / 5 + 1);
+        const std::string expected = form_->answers().cells((k - 1) % 5 + 1, (k - 1) / 5 + 1);
         const auto sum = referenceTextToInteger(expected);
         if (!sum) {
             expectedErrors_.push_back(notAnInteger(expected));
@@ -234,7 +234,7 @@ void Soak::predictGrading()
         count += *answer == *sum;
     }
     // The clock is stopped by now, so the caption is the one grading takes.
-    expectedLines_.push_back(form_->Label1->caption() + formatCount(count));
+    expectedLines_.push_back(form_->clockLabel()->caption() + formatCount(count));
     ++gradings_;
 }
 
@@ -263,7 +263,7 @@ QString Soak::randomText()
 int Soak::focusedCell() const
 {
     for (int k = 1; k <= 25; ++k)
-        if (focusedWidget() == form_->Edit(k))
+        if (focusedWidget() == form_->answerCells()[k - 1])
             return k;
     return 0;
 }
@@ -302,19 +302,19 @@ void Soak::click()
     QWidget* target = nullptr;
     const unsigned pick = below(10);
     if (pick == 0) {
-        target = form_->Button2;
+        target = form_->startButton();
     } else if (pick == 1) {
-        target = form_->Button3;
+        target = form_->gradeButton();
     } else if (pick == 2 && oneIn(20)) {
-        target = form_->Button1;
+        target = form_->quitButton();
     } else {
-        QList<QWidget*> all = form_->Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        all << form_->Panel2;
-        all.removeAll(form_->Button1);  // the quit button has its own, rarer, turn
+        QList<QWidget*> all = form_->board()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        all << form_->board();
+        all.removeAll(form_->quitButton());  // the quit button has its own, rarer, turn
         target = all[below(all.size())];
     }
     if (!target->isVisible())
-        target = form_->Panel2;
+        target = form_->board();
     const QPoint at(int(below(std::max(1, target->width()))), int(below(std::max(1, target->height()))));
     event_ = QString("click %1 at %2,%3").arg(target->objectName()).arg(at.x()).arg(at.y());
     QTest::mouseClick(target, Qt::LeftButton, {}, at);
@@ -352,7 +352,7 @@ void Soak::commit()
 
 void Soak::wheel()
 {
-    QList<QWidget*> all = form_->Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QWidget*> all = form_->board()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QWidget* target = all[below(all.size())];
     const QPoint at(target->width() / 2, target->height() / 2);
     const int delta = oneIn(2) ? 120 : -120;
@@ -366,10 +366,10 @@ void Soak::hintMove()
 {
     QWidget* target = nullptr;
     switch (below(4)) {
-    case 0: target = form_->Button1; break;
-    case 1: target = form_->Button2; break;
-    case 2: target = form_->Button3; break;
-    default: target = form_->Panel2; break;
+    case 0: target = form_->quitButton(); break;
+    case 1: target = form_->startButton(); break;
+    case 2: target = form_->gradeButton(); break;
+    default: target = form_->board(); break;
     }
     const QPoint at(int(below(target->width())), int(below(target->height())));
     const bool wait = oneIn(400);
@@ -409,15 +409,15 @@ void Soak::check()
     const int focused = focusedCell();
     QStringList lit, expectedLit;
     for (int k = 1; k <= 25; ++k)
-        if (form_->Edit(k)->color() == kLime)
-            lit << form_->Edit(k)->objectName();
-    for (int i : {1, 2, 3, 4, 5, 6, 12, 13, 14, 15, 16})
-        if (form_->StaticText(i)->color() == kLime)
-            lit << form_->StaticText(i)->objectName();
+        if (form_->answerCells()[k - 1]->color() == kLime)
+            lit << form_->answerCells()[k - 1]->objectName();
+    for (HeaderTile* tile : form_->headerTiles())
+        if (tile->color() == kLime)
+            lit << tile->objectName();
     if (focused) {
-        expectedLit << form_->Edit(focused)->objectName()
-                    << form_->StaticText((focused - 1) % 5 + 2)->objectName()
-                    << form_->StaticText((focused - 1) / 5 + 12)->objectName();
+        expectedLit << form_->answerCells()[focused - 1]->objectName()
+                    << form_->columnHeader((focused - 1) % 5 + 1)->objectName()
+                    << form_->rowHeader((focused - 1) / 5 + 1)->objectName();
     }
     std::sort(lit.begin(), lit.end());
     std::sort(expectedLit.begin(), expectedLit.end());
@@ -426,7 +426,7 @@ void Soak::check()
 
     // Cells: two characters at most, digits only unless something was pasted.
     for (int k = 1; k <= 25; ++k) {
-        const QString text = form_->Edit(k)->text();
+        const QString text = form_->answerCells()[k - 1]->text();
         if (text.size() > 2)
             fail(QString("Edit%1 holds %2 characters").arg(k).arg(text.size()));
         // Pasted or not: one line, and no half of a surrogate pair.
@@ -441,7 +441,7 @@ void Soak::check()
     }
 
     // History: the old lines stay below, the new ones on top are the predicted.
-    const QStringList now = form_->ListBox3->lines();
+    const QStringList now = form_->historyList()->lines();
     if (now.size() < history_.size() || now.mid(now.size() - history_.size()) != history_)
         fail("the history lost or changed a line");
     const int added = int(now.size() - history_.size());
@@ -460,9 +460,9 @@ void Soak::check()
 
     // The clock: stopped once the grade button had the focus, running otherwise
     // after a start.
-    if (started_ && gradeFocusedSinceStart_ && form_->Timer1->enabled())
+    if (started_ && gradeFocusedSinceStart_ && form_->clockTimer()->enabled())
         fail("the clock runs although the grade button had the focus since the start");
-    if (started_ && !gradeFocusedSinceStart_ && !form_->Timer1->enabled())
+    if (started_ && !gradeFocusedSinceStart_ && !form_->clockTimer()->enabled())
         fail("the clock stopped although the grade button has not had the focus");
 
     // Errors: each one expected, in order, and nothing besides.

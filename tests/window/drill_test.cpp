@@ -54,17 +54,17 @@ class DrillWindowTest : public QObject {
     {
         QStringList names;
         for (int k = 1; k <= 25; ++k)
-            if (lit(f().Edit(k)))
-                names << f().Edit(k)->objectName();
-        for (int i : {1, 2, 3, 4, 5, 6, 12, 13, 14, 15, 16})
-            if (lit(f().StaticText(i)))
-                names << f().StaticText(i)->objectName();
+            if (lit(f().answerCells()[k - 1]))
+                names << f().answerCells()[k - 1]->objectName();
+        for (window::HeaderTile* tile : f().headerTiles())
+            if (lit(tile))
+                names << tile->objectName();
         return names;
     }
     void start()
     {
-        f().Button2->setFocus();
-        QTest::keyClick(f().Button2, Qt::Key_Return);
+        f().startButton()->setFocus();
+        QTest::keyClick(f().startButton(), Qt::Key_Return);
         settle();
     }
     void enter(QWidget* w)
@@ -81,23 +81,23 @@ private slots:
     {
         start();
         QStringList columns, rows;
-        for (int i = 2; i <= 6; ++i)
-            columns << f().StaticText(i)->caption();
-        for (int i = 12; i <= 16; ++i)
-            rows << f().StaticText(i)->caption();
+        for (int i = 1; i <= 5; ++i) {
+            columns << f().columnHeader(i)->caption();
+            rows << f().rowHeader(i)->caption();
+        }
         QCOMPARE(columns, QStringList({"0", "4", "1", "3", "2"}));
         QCOMPARE(rows, QStringList({"1", "5", "2", "4", "3"}));
-        QCOMPARE(fx->focus(), f().Edit(1));
+        QCOMPARE(fx->focus(), f().answerCell(1, 1));
         QCOMPARE(litNames(), QStringList({"Edit1", "StaticText2", "StaticText12"}));
         for (int k = 2; k <= 25; ++k) {
-            QCOMPARE(f().Edit(k)->color(), kInfoBk);
-            QCOMPARE(f().Edit(k)->fontColor(), kTeal);
+            QCOMPARE(f().answerCells()[k - 1]->color(), kInfoBk);
+            QCOMPARE(f().answerCells()[k - 1]->fontColor(), kTeal);
         }
-        QCOMPARE(f().Label1->caption(), QString("00ふん00びょう"));
-        QVERIFY(f().Timer1->enabled());
+        QCOMPARE(f().clockLabel()->caption(), QString("00ふん00びょう"));
+        QVERIFY(f().clockTimer()->enabled());
         fx->ticks += 83999;
-        f().Timer1Timer(f().Timer1);
-        QCOMPARE(f().Label1->caption(), QString("01ふん23びょう"));
+        f().onClockTick();
+        QCOMPARE(f().clockLabel()->caption(), QString("01ふん23びょう"));
     }
 
     void keyFilterPassesDigitsAndBackspaceOnly_data()
@@ -113,7 +113,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, expected);
         start();
-        auto* cell = f().Edit(1);
+        auto* cell = f().answerCell(1, 1);
         for (QChar c : typed) {
             if (c == '\b')
                 QTest::keyClick(cell, Qt::Key_Backspace);
@@ -139,7 +139,7 @@ private slots:
         QFETCH(int, modifiers);
         start();
         QApplication::clipboard()->setText("7");
-        auto* cell = f().Edit(1);
+        auto* cell = f().answerCell(1, 1);
         QTest::keyClicks(cell, "3");
         QTest::keyClick(cell, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         settle();
@@ -150,21 +150,21 @@ private slots:
     void enterAtTheEndOfARowMovesToTheNextRow()
     {
         start();
-        f().Edit(5)->setFocus();
-        enter(f().Edit(5));
-        QCOMPARE(fx->focus(), f().Edit(6));
+        f().answerCell(1, 5)->setFocus();
+        enter(f().answerCell(1, 5));
+        QCOMPARE(fx->focus(), f().answerCell(2, 1));
         QCOMPARE(litNames(), QStringList({"Edit6", "StaticText2", "StaticText13"}));
-        QCOMPARE(f().StaticText(6)->color(), kBtnFace);
-        QCOMPARE(f().Edit(5)->color(), kInfoBk);
+        QCOMPARE(f().columnHeader(5)->color(), kBtnFace);
+        QCOMPARE(f().answerCell(1, 5)->color(), kInfoBk);
     }
 
     void sharedRowHeaderStaysLitAlongTheRow()
     {
         start();
         for (int k = 1; k <= 4; ++k) {
-            enter(f().Edit(k));
-            QCOMPARE(fx->focus(), f().Edit(k + 1));
-            QVERIFY(lit(f().StaticText(12)));
+            enter(f().answerCells()[k - 1]);
+            QCOMPARE(fx->focus(), f().answerCells()[k]);
+            QVERIFY(lit(f().rowHeader(1)));
             QCOMPARE(litNames().size(), 3);
         }
     }
@@ -172,17 +172,17 @@ private slots:
     void enterInTheLastCellStopsTheClockWithNothingLit()
     {
         start();
-        f().Edit(25)->setFocus();
-        QVERIFY(f().Timer1->enabled());
-        enter(f().Edit(25));
-        QCOMPARE(fx->focus(), f().Button3);
+        f().answerCell(5, 5)->setFocus();
+        QVERIFY(f().clockTimer()->enabled());
+        enter(f().answerCell(5, 5));
+        QCOMPARE(fx->focus(), f().gradeButton());
         QVERIFY(litNames().isEmpty());
-        QVERIFY(!f().Timer1->enabled());
-        const QString stopped = f().Label1->caption();
+        QVERIFY(!f().clockTimer()->enabled());
+        const QString stopped = f().clockLabel()->caption();
         fx->ticks += 5000;
         // Long enough for two ticks of a timer left running.
-        QTest::qWait(2 * f().Timer1->interval() + 100);
-        QCOMPARE(f().Label1->caption(), stopped);
+        QTest::qWait(2 * f().clockTimer()->interval() + 100);
+        QCOMPARE(f().clockLabel()->caption(), stopped);
     }
 
     void tabAndShiftTabWalkTheCycle_data()
@@ -201,7 +201,7 @@ private slots:
         QFETCH(QString, from);
         QFETCH(bool, back);
         QFETCH(QString, to);
-        auto* w = f().Panel2->findChild<QWidget*>(from);
+        auto* w = f().board()->findChild<QWidget*>(from);
         w->setFocus();
         QTest::keyClick(w, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(fx->focus()->objectName(), to);
@@ -209,19 +209,19 @@ private slots:
 
     void highlightWorksBeforeAnyDrill()
     {
-        f().Button2->setFocus();
-        QTest::keyClick(f().Button2, Qt::Key_Tab);
-        QCOMPARE(fx->focus(), f().Edit(1));
+        f().startButton()->setFocus();
+        QTest::keyClick(f().startButton(), Qt::Key_Tab);
+        QCOMPARE(fx->focus(), f().answerCell(1, 1));
         QCOMPARE(litNames(), QStringList({"Edit1", "StaticText2", "StaticText12"}));
     }
 
     void twoQuickEntersMoveTwoCells()
     {
         start();
-        QTest::keyClick(f().Edit(1), Qt::Key_Return);
-        QTest::keyClick(f().Edit(1), Qt::Key_Return);
+        QTest::keyClick(f().answerCell(1, 1), Qt::Key_Return);
+        QTest::keyClick(f().answerCell(1, 1), Qt::Key_Return);
         settle();
-        QCOMPARE(fx->focus(), f().Edit(3));
+        QCOMPARE(fx->focus(), f().answerCell(1, 3));
     }
 
     void aBurstOfKeysPutsEveryDigitInItsOwnCell()
@@ -234,27 +234,27 @@ private slots:
         typeThroughWindow(f().windowHandle(), keys);
         settle();
         for (int k = 1; k <= 25; ++k)
-            QCOMPARE(f().Edit(k)->text(), QString(SeedZeroSums[(k - 1) / 5][(k - 1) % 5]));
-        QCOMPARE(fx->focus(), f().Button3);
+            QCOMPARE(f().answerCells()[k - 1]->text(), QString(SeedZeroSums[(k - 1) / 5][(k - 1) % 5]));
+        QCOMPARE(fx->focus(), f().gradeButton());
         QTest::keyClick(f().windowHandle(), Qt::Key_Return);
-        QCOMPARE(f().ListBox3->lines(), QStringList({"00ふん00びょう  25"}));
-        QCOMPARE(fx->focus(), f().Button2);
+        QCOMPARE(f().historyList()->lines(), QStringList({"00ふん00びょう  25"}));
+        QCOMPARE(fx->focus(), f().startButton());
     }
 
     void arrowKeysOnButtonsVisitEveryVisibleChild()
     {
-        f().Button2->setFocus();
-        QTest::keyClick(f().Button2, Qt::Key_Right);
-        QCOMPARE(fx->focus(), f().StaticText(1));
+        f().startButton()->setFocus();
+        QTest::keyClick(f().startButton(), Qt::Key_Right);
+        QCOMPARE(fx->focus(), f().cornerTile());
         QVERIFY(litNames().isEmpty());
-        QTest::keyClick(f().StaticText(1), Qt::Key_Tab);
-        QCOMPARE(fx->focus(), f().Edit(1));
-        f().Button3->setFocus();
-        QTest::keyClick(f().Button3, Qt::Key_Left);
-        QCOMPARE(fx->focus(), f().Edit(25));
-        f().Button2->setFocus();
-        QTest::keyClick(f().Button2, Qt::Key_Up);
-        QCOMPARE(fx->focus(), f().Button1);
+        QTest::keyClick(f().cornerTile(), Qt::Key_Tab);
+        QCOMPARE(fx->focus(), f().answerCell(1, 1));
+        f().gradeButton()->setFocus();
+        QTest::keyClick(f().gradeButton(), Qt::Key_Left);
+        QCOMPARE(fx->focus(), f().answerCell(5, 5));
+        f().startButton()->setFocus();
+        QTest::keyClick(f().startButton(), Qt::Key_Up);
+        QCOMPARE(fx->focus(), f().quitButton());
     }
 
     void enterWithShiftOrCtrlDoesNotClickAButton_data()
@@ -266,112 +266,112 @@ private slots:
     void enterWithShiftOrCtrlDoesNotClickAButton()
     {
         QFETCH(int, modifiers);
-        f().Button2->setFocus();
-        QTest::keyClick(f().Button2, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+        f().startButton()->setFocus();
+        QTest::keyClick(f().startButton(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
         settle();
-        QVERIFY(!f().Timer1->enabled());
-        QCOMPARE(fx->focus(), f().Button2);
+        QVERIFY(!f().clockTimer()->enabled());
+        QCOMPARE(fx->focus(), f().startButton());
     }
 
     void spaceClicksTheFocusedButton()
     {
-        f().Button2->setFocus();
-        QTest::keyClick(f().Button2, Qt::Key_Space);
-        QVERIFY(f().Timer1->enabled());
+        f().startButton()->setFocus();
+        QTest::keyClick(f().startButton(), Qt::Key_Space);
+        QVERIFY(f().clockTimer()->enabled());
     }
 
     void enteringAGradedCellLosesItsAquaButKeepsItsRed()
     {
         start();
-        QTest::keyClicks(f().Edit(1), "9"); // 1 is right
-        f().Button3->setFocus();
-        QTest::keyClick(f().Button3, Qt::Key_Return);
-        QCOMPARE(f().Edit(1)->color(), kAqua);
-        QCOMPARE(f().Edit(1)->fontColor(), kRed);
-        f().Edit(1)->setFocus();
-        f().Edit(2)->setFocus();
-        QCOMPARE(f().Edit(1)->color(), kInfoBk);
-        QCOMPARE(f().Edit(1)->fontColor(), kRed);
+        QTest::keyClicks(f().answerCell(1, 1), "9"); // 1 is right
+        f().gradeButton()->setFocus();
+        QTest::keyClick(f().gradeButton(), Qt::Key_Return);
+        QCOMPARE(f().answerCell(1, 1)->color(), kAqua);
+        QCOMPARE(f().answerCell(1, 1)->fontColor(), kRed);
+        f().answerCell(1, 1)->setFocus();
+        f().answerCell(1, 2)->setFocus();
+        QCOMPARE(f().answerCell(1, 1)->color(), kInfoBk);
+        QCOMPARE(f().answerCell(1, 1)->fontColor(), kRed);
     }
 
     void startDuringADrillResetsEverythingAndWritesNoLine()
     {
         start();
-        QTest::keyClicks(f().Edit(1), "1");
+        QTest::keyClicks(f().answerCell(1, 1), "1");
         fx->ticks += 7000;
-        f().Timer1Timer(f().Timer1);
-        QCOMPARE(f().Label1->caption(), QString("00ふん07びょう"));
+        f().onClockTick();
+        QCOMPARE(f().clockLabel()->caption(), QString("00ふん07びょう"));
         start();
-        QCOMPARE(f().Edit(1)->text(), QString());
-        QCOMPARE(f().Label1->caption(), QString("00ふん00びょう"));
-        QVERIFY(f().Timer1->enabled());
-        QCOMPARE(f().ListBox3->count(), 0);
+        QCOMPARE(f().answerCell(1, 1)->text(), QString());
+        QCOMPARE(f().clockLabel()->caption(), QString("00ふん00びょう"));
+        QVERIFY(f().clockTimer()->enabled());
+        QCOMPARE(f().historyList()->count(), 0);
     }
 
     void gradingTwiceAddsTwoLinesAndCountsACorrection()
     {
         start();
-        QTest::keyClicks(f().Edit(1), "2");
+        QTest::keyClicks(f().answerCell(1, 1), "2");
         fx->ticks += 83999;
-        f().Timer1Timer(f().Timer1);
-        f().Button3->setFocus();
-        QTest::keyClick(f().Button3, Qt::Key_Return);
+        f().onClockTick();
+        f().gradeButton()->setFocus();
+        QTest::keyClick(f().gradeButton(), Qt::Key_Return);
         fx->ticks += 60000;
-        f().Edit(1)->setFocus();
-        QTest::keyClicks(f().Edit(1), "1");
-        f().Button3->setFocus();
-        QTest::keyClick(f().Button3, Qt::Key_Return);
-        QCOMPARE(f().ListBox3->lines(), QStringList({"01ふん23びょう   1", "01ふん23びょう   0"}));
-        QCOMPARE(f().Edit(1)->fontColor(), kRed);
+        f().answerCell(1, 1)->setFocus();
+        QTest::keyClicks(f().answerCell(1, 1), "1");
+        f().gradeButton()->setFocus();
+        QTest::keyClick(f().gradeButton(), Qt::Key_Return);
+        QCOMPARE(f().historyList()->lines(), QStringList({"01ふん23びょう   1", "01ふん23びょう   0"}));
+        QCOMPARE(f().answerCell(1, 1)->fontColor(), kRed);
     }
 
     void gradingBeforeTheFirstStartWithEmptyCells()
     {
-        f().Button3->setFocus();
-        QTest::keyClick(f().Button3, Qt::Key_Return);
+        f().gradeButton()->setFocus();
+        QTest::keyClick(f().gradeButton(), Qt::Key_Return);
         for (int k = 1; k <= 25; ++k)
-            QCOMPARE(f().Edit(k)->fontColor(), kRed);
-        QCOMPARE(f().ListBox3->lines(), QStringList({"00ふん00びょう   0"}));
-        QCOMPARE(fx->focus(), f().Button2);
+            QCOMPARE(f().answerCells()[k - 1]->fontColor(), kRed);
+        QCOMPARE(f().historyList()->lines(), QStringList({"00ふん00びょう   0"}));
+        QCOMPARE(fx->focus(), f().startButton());
         QVERIFY(fx->errors.isEmpty());
     }
 
     void gradingBeforeTheFirstStartWithDigitsReportsTheEmptyTable()
     {
-        QTest::keyClicks(f().Edit(3), "5");
-        f().Button3->setFocus();
-        QTest::keyClick(f().Button3, Qt::Key_Return);
+        QTest::keyClicks(f().answerCell(1, 3), "5");
+        f().gradeButton()->setFocus();
+        QTest::keyClick(f().gradeButton(), Qt::Key_Return);
         QCOMPARE(fx->errors, QStringList({"'' は整数ではありません."}));
-        QCOMPARE(f().Edit(1)->fontColor(), kRed);
-        QCOMPARE(f().Edit(3)->color(), kAqua);
-        QCOMPARE(f().Edit(4)->fontColor(), kNavy);
-        QCOMPARE(f().ListBox3->count(), 0);
-        QCOMPARE(fx->focus(), f().Button3);
+        QCOMPARE(f().answerCell(1, 1)->fontColor(), kRed);
+        QCOMPARE(f().answerCell(1, 3)->color(), kAqua);
+        QCOMPARE(f().answerCell(1, 4)->fontColor(), kNavy);
+        QCOMPARE(f().historyList()->count(), 0);
+        QCOMPARE(fx->focus(), f().gradeButton());
     }
 
     void aShortHeaderListEndsTheStartWithAnErrorAndKeepsTheClock()
     {
         start();
-        const QString headers = f().StaticText(2)->caption();
+        const QString headers = f().columnHeader(1)->caption();
         fx->ticks += 3000;
-        f().Timer1Timer(f().Timer1);
-        QTest::keyClicks(f().Edit(1), "1");
+        f().onClockTick();
+        QTest::keyClicks(f().answerCell(1, 1), "1");
         fx->seed = kSeedMissingZero;
         start();
         QCOMPARE(fx->errors, QStringList({"'' は整数ではありません."}));
-        QCOMPARE(f().Edit(1)->text(), QString());
-        QCOMPARE(f().StaticText(2)->caption(), headers);
-        QCOMPARE(fx->focus(), f().Button2);
-        QVERIFY(f().Timer1->enabled());
+        QCOMPARE(f().answerCell(1, 1)->text(), QString());
+        QCOMPARE(f().columnHeader(1)->caption(), headers);
+        QCOMPARE(fx->focus(), f().startButton());
+        QVERIFY(f().clockTimer()->enabled());
         fx->ticks += 1000;
-        f().Timer1Timer(f().Timer1);
-        QCOMPARE(f().Label1->caption(), QString("00ふん04びょう"));
+        f().onClockTick();
+        QCOMPARE(f().clockLabel()->caption(), QString("00ふん04びょう"));
     }
 
     void quitClosesTheWindow()
     {
-        f().Button1->setFocus();
-        QTest::keyClick(f().Button1, Qt::Key_Return);
+        f().quitButton()->setFocus();
+        QTest::keyClick(f().quitButton(), Qt::Key_Return);
         QVERIFY(!f().isVisible());
     }
 };

@@ -40,7 +40,7 @@ struct Board {
 
 } // namespace
 
-class StaticTextTest : public QObject {
+class HeaderTileTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { QPixmapCache::clear(); }
@@ -108,5 +108,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StaticTextTest)
+QTEST_MAIN(HeaderTileTest)
 #include "header_tile_test.moc"

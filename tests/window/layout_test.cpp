@@ -42,28 +42,28 @@ private slots:
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(f.Panel2->geometry(), QRect(0, 0, 740, 509));
-        QCOMPARE(f.Timer1->interval(), 500);
-        QVERIFY(!f.Timer1->enabled());
+        QCOMPARE(f.board()->geometry(), QRect(0, 0, 740, 509));
+        QCOMPARE(f.clockTimer()->interval(), 500);
+        QVERIFY(!f.clockTimer()->enabled());
     }
 
     void everyControlMatchesTheDefinition_data()
     {
         QTest::addColumn<window::ControlDef>("def");
-        for (const auto& def : window::formDefinition())
+        for (const auto& def : window::windowDefinition())
             if (def.kind != ControlKind::Hidden)
                 QTest::newRow(def.name) << def;
     }
     void everyControlMatchesTheDefinition()
     {
         QFETCH(window::ControlDef, def);
-        auto* w = fx->f().Panel2->findChild<QWidget*>(def.name);
+        auto* w = fx->f().board()->findChild<QWidget*>(def.name);
         QVERIFY(w);
-        QCOMPARE(w->parentWidget(), fx->f().Panel2);
+        QCOMPARE(w->parentWidget(), fx->f().board());
         QCOMPARE(w->pos(), QPoint(def.left, def.top));
         if (def.kind != ControlKind::Label) // labels size themselves to their text
             QCOMPARE(w->size(), QSize(def.width, def.height));
-        if (def.kind != ControlKind::Image) {
+        if (def.kind != ControlKind::Logo) {
             QCOMPARE(w->font().pixelSize(), def.fontPx);
             QCOMPARE(w->font().bold(), def.bold);
             const QString expected = def.face == window::Face::Gothic ? "IPAGothic" : "IPAPGothic";
@@ -88,14 +88,16 @@ private slots:
             QVERIFY(w->property("ShowHint").toBool());
             break;
         }
-        case ControlKind::StaticText: {
+        case ControlKind::CornerTile:
+        case ControlKind::ColumnHeader:
+        case ControlKind::RowHeader: {
             auto* tile = static_cast<window::HeaderTile*>(w);
             QCOMPARE(tile->caption(), QString::fromUtf8(def.text));
             QCOMPARE(tile->color(), def.color);
             QCOMPARE(tile->fontColor(), def.fontColor);
             break;
         }
-        case ControlKind::AlignedEdit: {
+        case ControlKind::AnswerCell: {
             auto* edit = static_cast<AlignedEdit*>(w);
             QCOMPARE(edit->text(), QString());
             QCOMPARE(edit->color(), def.color);
@@ -104,7 +106,7 @@ private slots:
             QCOMPARE(edit->maxChars(), 2);
             break;
         }
-        case ControlKind::ListBox:
+        case ControlKind::HistoryList:
             QCOMPARE(pal.color(QPalette::Base), toQColor(def.color, pal));
             QCOMPARE(pal.color(QPalette::Text), toQColor(def.fontColor, pal));
             break;
@@ -161,7 +163,7 @@ private slots:
         QFETCH(bool, fixedPitch);
         QFETCH(Color, fontColor);
         QFETCH(Color, color);
-        const auto& table = window::formDefinition();
+        const auto& table = window::windowDefinition();
         const QByteArray name = QTest::currentDataTag();
         const auto def = std::find_if(table.begin(), table.end(), [&](const auto& d) { return name == d.name; });
         QVERIFY(def != table.end());
@@ -175,7 +177,7 @@ private slots:
     void definitionHoldsEveryControlOnce()
     {
         QStringList names;
-        for (const auto& def : window::formDefinition())
+        for (const auto& def : window::windowDefinition())
             names << def.name;
         QCOMPARE(names.size(), 13 + 36); // the single controls and the board's tiles
         QCOMPARE(names.removeDuplicates(), 0);
@@ -183,12 +185,12 @@ private slots:
 
     void footerHasIdeographicSpaceBeforeItsJapanesePart()
     {
-        QVERIFY(fx->f().Label4->caption().contains(QString::fromUtf8("2005\u3000ガンバレ")));
+        QVERIFY(fx->f().board()->findChild<window::OpaqueLabel*>("Label4")->caption().contains(QString::fromUtf8("2005\u3000ガンバレ")));
     }
 
     void clockLabelGrowsWithItsTextKeepingItsCorner()
     {
-        auto* label = fx->f().Label1;
+        auto* label = fx->f().clockLabel();
         const int before = label->width();
         label->setCaption("100ふん00びょう");
         QVERIFY(label->width() > before);
@@ -199,10 +201,10 @@ private slots:
     {
         auto& f = fx->f();
         for (int k = 1; k <= 25; ++k) {
-            QCOMPARE(f.Edit(k)->x(), f.StaticText((k - 1) % 5 + 2)->x());
-            QCOMPARE(f.Edit(k)->y(), f.StaticText((k - 1) / 5 + 12)->y());
+            QCOMPARE(f.answerCells()[k - 1]->x(), f.columnHeader((k - 1) % 5 + 1)->x());
+            QCOMPARE(f.answerCells()[k - 1]->y(), f.rowHeader((k - 1) / 5 + 1)->y());
         }
-        QVERIFY(f.StaticText(1)->x() != f.Edit(1)->x() && f.StaticText(1)->y() != f.Edit(1)->y());
+        QVERIFY(f.cornerTile()->x() != f.answerCell(1, 1)->x() && f.cornerTile()->y() != f.answerCell(1, 1)->y());
     }
 
     void tabOrderListFollowsTabPlaces()
@@ -224,7 +226,7 @@ private slots:
     void forwardFocusCycleVisitsTabStopsOnly()
     {
         auto& f = fx->f();
-        QCOMPARE(fx->focus(), f.Button2);
+        QCOMPARE(fx->focus(), f.startButton());
         QStringList visited;
         for (int i = 0; i < 29; ++i) {
             QVERIFY(f.selectNext(true));
@@ -240,13 +242,15 @@ private slots:
     void startsWithAnEmptyBoardAndTheClockAtZero()
     {
         auto& f = fx->f();
-        QCOMPARE(f.Label1->caption(), QString("00ふん00びょう"));
-        QCOMPARE(f.StaticText(1)->caption(), QString("+"));
-        for (int i : {2, 3, 4, 5, 6, 12, 13, 14, 15, 16})
-            QVERIFY(f.StaticText(i)->caption().isEmpty());
-        QCOMPARE(f.ListBox3->count(), 0);
-        QCOMPARE(f.ListBox1.count(), 0);
-        QCOMPARE(f.StringGrid1.cells(0, 0), std::string());
+        QCOMPARE(f.clockLabel()->caption(), QString("00ふん00びょう"));
+        QCOMPARE(f.cornerTile()->caption(), QString("+"));
+        for (int i = 1; i <= 5; ++i) {
+            QVERIFY(f.columnHeader(i)->caption().isEmpty());
+            QVERIFY(f.rowHeader(i)->caption().isEmpty());
+        }
+        QCOMPARE(f.historyList()->count(), 0);
+        QCOMPARE(f.columnHeaders().count(), 0);
+        QCOMPARE(f.answers().cells(0, 0), std::string());
     }
 
     void logoIsReadButNotDecodedUntilPainted()
@@ -256,13 +260,13 @@ private slots:
         counters.tickCount = [] { return 0u; };
         counters.performanceCounter = [] { return std::optional<std::uint64_t>(0); };
         window::DrillWindow hidden(counters);
-        JpegImage& logo = hidden.Image1->picture();
+        JpegImage& logo = hidden.logo()->picture();
         QCOMPARE(logo.width(), 192);
         QCOMPARE(logo.height(), 27);
         QVERIFY(logo.progressiveEncoding());
         QVERIFY(!logo.decoded());
 
-        const QImage shot = hidden.Image1->grab().toImage();
+        const QImage shot = hidden.logo()->grab().toImage();
         QVERIFY(logo.decoded());
         QCOMPARE(shot.size(), QSize(192, 27));
         QCOMPARE(shot.pixelColor(100, 13), logo.bitmap().pixelColor(100, 13));
@@ -271,7 +275,7 @@ private slots:
 
     void headerTileShowsItsColourAndARaisedEdge()
     {
-        auto* tile = fx->f().StaticText(2);
+        auto* tile = fx->f().columnHeader(1);
         tile->setColor(kLime);
         const QImage img = tile->grab().toImage();
         QCOMPARE(img.pixelColor(40, 70), QColor(0, 255, 0));

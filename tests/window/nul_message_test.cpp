@@ -17,33 +17,33 @@ private slots:
     {
         WindowFixture fx;
         window::DrillWindow& f = fx.f();
-        f.Button2->setFocus();
-        QTest::keyClick(f.Button2, Qt::Key_Return);
+        f.startButton()->setFocus();
+        QTest::keyClick(f.startButton(), Qt::Key_Return);
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(fx.focus(), static_cast<QWidget*>(f.Edit(1)));
+        QCOMPARE(fx.focus(), static_cast<QWidget*>(f.answerCell(1, 1)));
 
         const QString pasted = QString("0") + QChar(u'\0');
         QGuiApplication::clipboard()->setText(pasted);
-        QTest::keyClick(f.Edit(1), Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(f.Edit(1)->text(), pasted);
+        QTest::keyClick(f.answerCell(1, 1), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(f.answerCell(1, 1)->text(), pasted);
 
-        f.Button3->setFocus();
-        QTest::keyClick(f.Button3, Qt::Key_Return);
+        f.gradeButton()->setFocus();
+        QTest::keyClick(f.gradeButton(), Qt::Key_Return);
         QCOMPARE(fx.errors, QStringList{QString("'0") + QChar(u'\0') + "' は整数ではありません."});
-        QCOMPARE(f.ListBox3->count(), 0);
+        QCOMPARE(f.historyList()->count(), 0);
     }
 
     void messageWithoutNulIsUnchanged()
     {
         WindowFixture fx;
         window::DrillWindow& f = fx.f();
-        f.Button2->setFocus();
-        QTest::keyClick(f.Button2, Qt::Key_Return);
+        f.startButton()->setFocus();
+        QTest::keyClick(f.startButton(), Qt::Key_Return);
         QCoreApplication::sendPostedEvents();
         QGuiApplication::clipboard()->setText("a");
-        QTest::keyClick(f.Edit(3), Qt::Key_Insert, Qt::ShiftModifier);
-        f.Button3->setFocus();
-        QTest::keyClick(f.Button3, Qt::Key_Return);
+        QTest::keyClick(f.answerCell(1, 3), Qt::Key_Insert, Qt::ShiftModifier);
+        f.gradeButton()->setFocus();
+        QTest::keyClick(f.gradeButton(), Qt::Key_Return);
         QCOMPARE(fx.errors, QStringList{"'a' は整数ではありません."});
     }
 };
