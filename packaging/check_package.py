@@ -124,10 +124,17 @@ def check_control(deb, arch, binary):
     check("libQt6Widgets.so.6" in owners, "the binary does not link Qt Widgets: %r" % owners)
     for soname, owner in owners.items():
         if check(owner is not None, "no installed package ships %s" % soname):
-            if check(owner in depends, "Depends lacks %s, which ships %s" % (owner, soname)):
-                check(depends[owner].startswith("(>= "),
-                      "dependency on %s has no minimum version, so it was not computed "
-                      "from the library's symbols: %r" % (owner, depends[owner]))
+            check(owner in depends, "Depends lacks %s, which ships %s" % (owner, soname))
+    # dpkg-shlibdeps gives a minimum version where the library's symbols file
+    # asks for one (Qt's always do) and none where every symbol used is as old
+    # as the library (libxcb1's): a version on the Qt packages shows the
+    # dependencies were worked out, and nothing else may have been typed in.
+    for qt in ("libqt6core6", "libqt6gui6", "libqt6widgets6"):
+        check(depends.get(qt, "").startswith("(>= "),
+              "dependency on %s has no minimum version, so it was not computed from the "
+              "library's symbols: %r" % (qt, depends.get(qt)))
+    extra = set(depends) - set(RUNTIME_PACKAGES) - {o for o in owners.values() if o}
+    check(not extra, "Depends names packages that no linked library needs: %s" % sorted(extra))
 
 
 def check_lintian(deb):
