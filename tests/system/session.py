@@ -17,6 +17,7 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -511,3 +512,32 @@ def run_checks(s, checks, services=None, wm=None, launch=True):
         s.cleanup_tmp()
     log("PASS in %.1f s" % (time.monotonic() - t0))
     return 0
+
+
+def main(argv):
+    """session.py [--screen WxHxD] -- command [argument...]
+
+    Runs a command on a private Xvfb of its own, DISPLAY naming it, for
+    scripts outside the tests (the README's pictures); exits with the
+    command's status."""
+    screen = SCREEN
+    if argv[:1] == ["--screen"] and len(argv) > 1:
+        screen, argv = argv[1], argv[2:]
+    if argv[:1] != ["--"] or len(argv) < 2:
+        print(main.__doc__.split("\n")[0], file=sys.stderr)
+        return 2
+    try:
+        xvfb, display = start_xvfb(screen=screen)
+    except TestFailure as e:
+        print(e, file=sys.stderr)
+        return 1
+    try:
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("XAUTHORITY", None)
+        return subprocess.run(argv[1:], env=env).returncode
+    finally:
+        stop(xvfb, "Xvfb")
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
