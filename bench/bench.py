@@ -23,29 +23,13 @@ import time
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import damage, xtest
 
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "system"))
+import session  # noqa: E402  (the system tests' private display)
+
 WIDTH, HEIGHT = 740, 509
 CLOCK_RECT = (502, 14, 224, 33)          # Label1, at its widest
 TICKS = os.sysconf("SC_CLK_TCK")
-
-
-def start_xvfb():
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp", "-noreset"],
-                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    buf, deadline = b"", time.monotonic() + 30
-    while not buf.endswith(b"\n") and time.monotonic() < deadline:
-        if select.select([r], [], [], 1)[0]:
-            chunk = os.read(r, 64)
-            if not chunk:
-                break
-            buf += chunk
-    os.close(r)
-    if not buf.strip():
-        proc.kill()
-        sys.exit("Xvfb did not start")
-    return proc, ":" + buf.decode().strip()
 
 
 class Screen:
@@ -284,7 +268,7 @@ def main():
     ap.add_argument("--keys", type=int, default=1000)
     args = ap.parse_args()
 
-    xvfb, name = start_xvfb()
+    xvfb, name = session.start_xvfb()
     try:
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("QT_", "DBUS_", "AT_SPI", "WAYLAND"))}
@@ -341,8 +325,7 @@ def main():
             base += typing_keys(screen, window, (84, 78, 80, 75), args.keys // rounds, "baseline")
             stop(proc)
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        session.stop(xvfb, "Xvfb")
 
     k, b = res["koropon"], res["baseline"]
     print("Start-up, %d launches each, alternating (median [min–max]):" % args.runs)

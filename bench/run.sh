@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-perf}
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target koropon bench_baseline
 exec /usr/bin/python3 "$root/bench/bench.py" "$build/app/koropon" "$build/bench/bench_baseline" "$@"

@@ -4,15 +4,13 @@
 # the hint over the start button (hint.png).
 # Usage: docs/screenshots.sh <koropon binary>
 set -euo pipefail
-bin=$(realpath "$1")
 out=$(cd "$(dirname "$0")" && pwd)
-tmp=$(mktemp -d)
-exec 3> >(cat > "$tmp/display")
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$tmp/display")
+if [ "${1:-}" != --on-private-display ]; then
+  # The system tests' session module starts the server and names it in DISPLAY.
+  exec /usr/bin/python3 "$out/../tests/system/session.py" --screen 1920x1200x24 -- \
+    bash "$0" --on-private-display "$@"
+fi
+bin=$(realpath "$2")
 
 shoot() { # <scale> <file>
   QT_SCALE_FACTOR=$1 QT_QPA_PLATFORM=xcb "$bin" >/dev/null 2>&1 &

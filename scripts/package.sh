@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-deb}
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" package
 # dpkg-buildflags maps the current folder out of the debugging paths.
 cd "$root"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all

@@ -1,34 +1,55 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need,
-# when any of them is missing.
+# Installs the Debian packages that a command of this project needs, when any
+# of them is missing.
 set -euo pipefail
 
-packages=(
+# What each command needs, so that a machine that only runs the program gets
+# none of the test tools:
+#   scripts/setup.sh run       build and run the program
+#   scripts/setup.sh package   that, and make the Debian package
+#   scripts/setup.sh test      everything: the program, the package and every test
+need=${1:-test}
+
+run_packages=(
   # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libjpeg62-turbo-dev libfontconfig-dev libgtest-dev
+  qt6-base-dev libgl-dev libjpeg62-turbo-dev libfontconfig-dev
+  # the window asks the X11 window manager for its frame before it shows (xcb)
+  libxcb1-dev
   # what the window shows its text in
   fonts-ipafont-gothic
-  # a private X server, real key events and screenshots for the end-to-end tests
+  # Qt's own texts (a cell's context menu, the error box's button) in Japanese, at run time
+  qt6-translations-l10n
+)
+package_packages=(
+  # making the Debian package (dpkg-buildflags, dpkg-shlibdeps, file)
+  dpkg-dev file
+)
+test_packages=(
+  # engine and widget tests
+  libgtest-dev
+  # a private X server, real key events and screenshots for the system tests
   xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
   # the accessibility bus, for the tests that read the window as a screen reader does
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
-  # Qt's own texts (a cell's context menu, the error box's button) in Japanese, at run time
-  qt6-translations-l10n
-  # owning the clipboard and the primary selection in the answer-cell end-to-end test
+  # owning the clipboard and the primary selection in the answer-cell test
   xsel
-  # desktop entry and metainfo checks
-  desktop-file-utils appstream
-  # making the Debian package (dpkg-shlibdeps, file) and checking it
-  dpkg-dev file lintian
-  # the window asks the X11 window manager for its frame before it shows (xcb),
-  # and a real window manager to test its placement under
-  libxcb1-dev openbox
+  # desktop entry, metainfo and package checks
+  desktop-file-utils appstream lintian
+  # a real window manager to test the window's placement under
+  openbox
   # fuzzing, the no-write check and memory checks
   clang libclang-rt-14-dev strace valgrind
   # a Japanese input method for the typing test, run as a user the test makes
   ibus ibus-mozc passwd util-linux
 )
+
+case "$need" in
+  run) packages=("${run_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/setup.sh [run|package|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

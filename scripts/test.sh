@@ -11,8 +11,8 @@ case "${1:-}" in
   "") ;;
   *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
 esac
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+"$root/scripts/setup.sh" test
+"$root/scripts/build.sh" -DBUILD_TESTING=ON
 cd "${BUILD_DIR:-$root/build}"
 if $quick; then
   exec ctest --output-on-failure --timeout 600 -L '^(unit|widget)$'

@@ -19,6 +19,6 @@ exec valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
 WRAP
 chmod +x "$work/koropon"
 status=0
-/usr/bin/python3 "$root/tests/e2e/drill_e2e.py" "$work/koropon" || status=$?
+/usr/bin/python3 "$root/tests/system/drill_test.py" "$work/koropon" || status=$?
 grep -E 'ERROR SUMMARY|definitely lost|indirectly lost|Invalid' "$work/memcheck.log" || true
 exit $status

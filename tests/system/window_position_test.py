@@ -3,25 +3,22 @@
 screen, and is already there when it first shows: it never moves after it is
 mapped.
 
-Runs the real program on a private Xvfb, under openbox when asked (its own
-configuration, nothing of the user's), and watches the top-level windows
-from the X server's side: where each one is when it is mapped and every
-move after that.
+Runs the real program on the private display and buses of session.py, under
+openbox when asked, and watches the top-level windows from the X server's
+side: where each one is when it is mapped and every move after that.
 
-Usage: window_position.py <path to koropon> [--wm <path to openbox>]
+Usage: window_position_test.py <path to koropon> [--wm <path to openbox>]
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 from Xlib import X, Xatom, display as xdisplay
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drill_e2e import CAPTION, CLIENT_H, CLIENT_W, E2EFailure, fail, log, spawn, start_xvfb, stop  # noqa: E402
+from session import CAPTION, CLIENT_H, CLIENT_W, Session, TestFailure, fail, log  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 1024
 # Moves of the window after it is mapped are looked for this long.
@@ -45,10 +42,6 @@ class Outer:
         return (self.x, self.y, self.w, self.h)
 
 
-def devnull():
-    return open(os.devnull, "wb")
-
-
 def caption_of(d, win):
     try:
         name = win.get_full_property(d.intern_atom("_NET_WM_NAME"), d.intern_atom("UTF8_STRING"))
@@ -62,49 +55,21 @@ def frame_extents(d, win):
     return tuple(prop.value) if prop and len(prop.value) == 4 else None
 
 
-def start_openbox(openbox, env, tmp, d):
-    home = os.path.join(tmp, "home")
-    os.mkdir(home)
-    wm_env = dict(env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
-    proc = spawn([openbox, "--sm-disable"], env=wm_env, stdout=devnull(),
-                 stderr=open(os.path.join(tmp, "openbox.log"), "wb"))
-    check = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
-    deadline = time.monotonic() + 20
-    while d.screen().root.get_full_property(check, Xatom.WINDOW) is None:
-        if proc.poll() is not None or time.monotonic() > deadline:
-            with open(os.path.join(tmp, "openbox.log"), errors="replace") as f:
-                fail("openbox did not start: " + f.read()[-2000:])
-        time.sleep(0.05)
-    log("openbox is managing the screen")
-    return proc
-
-
 def watch(binary, wm):
-    tmp = tempfile.mkdtemp(prefix="window_position.")
-    procs = []
+    s = Session(binary, "window_position")
     try:
-        xvfb, display = start_xvfb(os.path.join(tmp, "xvfb.log"))
-        procs.append(("Xvfb", xvfb))
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "DBUS_", "AT_SPI", "XDG_", "WAYLAND"))}
-        runtime = os.path.join(tmp, "runtime")
-        os.mkdir(runtime, 0o700)
-        env.update({"DISPLAY": display, "XDG_RUNTIME_DIR": runtime, "QT_QPA_PLATFORM": "xcb"})
-        env.pop("XAUTHORITY", None)
-
+        # The window manager, if any, is up before the watch begins.
+        s.start(wm=wm, launch=False)
+        display = s.env["DISPLAY"]
         d = xdisplay.Display(display)
         root = d.screen().root
         if (d.screen().width_in_pixels, d.screen().height_in_pixels) != (SCREEN_W, SCREEN_H):
             fail("the screen is not %dx%d" % (SCREEN_W, SCREEN_H))
-        if wm:
-            procs.append(("openbox", start_openbox(wm, env, tmp, d)))
         root.change_attributes(event_mask=X.SubstructureNotifyMask)
         d.sync()
 
         outers = {}
-        prog = spawn([binary], env=env, stdout=devnull(),
-                     stderr=open(os.path.join(tmp, "koropon.log"), "wb"))
-        procs.append(("koropon", prog))
+        prog = s.spawn_program()
 
         found = None
         deadline = time.monotonic() + 30
@@ -146,9 +111,8 @@ def watch(binary, wm):
         g = client.get_geometry()
         return o, (g.width, g.height), extents
     finally:
-        for name, proc in reversed(procs):
-            stop(proc, name)
-        shutil.rmtree(tmp, ignore_errors=True)
+        s.close()
+        s.cleanup_tmp()
 
 
 def find_window(d, outers):
@@ -197,7 +161,7 @@ def main():
                  % outer.mapped_at[:2])
         if outer.moves_after_map:
             fail("the window moved after it was mapped: %s" % outer.moves_after_map)
-    except E2EFailure as e:
+    except TestFailure as e:
         print("FAIL: %s" % e, flush=True)
         return 1
     log("PASS: outer window centred at %d,%d%s" % (outer.x, outer.y, " under openbox" if wm else ""))

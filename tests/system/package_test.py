@@ -11,12 +11,13 @@ a folder of the build directory, then:
   - its file list: the binary, the desktop entry, the icon and the metainfo
     under /usr, the copyright file, changelog and manual page, all owned by
     root; unpacked, the desktop files pass the desktop's validators
-    (check_install.sh);
-  - the unpacked binary runs: on a private Xvfb its window comes up with the
-    program's title and shows the board, and the quit button ends it with 0.
+    (packaging/check_install.sh);
+  - the unpacked binary runs: on the private display of session.py its
+    window comes up with the program's title and shows the board, and the
+    quit button ends it with 0.
 Nothing is installed into the system.
 
-Usage: check_package.py <build dir> <source dir> <application id> <version>
+Usage: package_test.py <build dir> <source dir> <application id> <version>
 """
 
 import os
@@ -28,8 +29,9 @@ import tempfile
 
 build, source, app_id, version = (os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]),
                                   sys.argv[3], sys.argv[4])
-sys.path.insert(0, os.path.join(source, "tests", "e2e"))
-import drill_e2e  # noqa: E402  (the session machinery of the end-to-end test)
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import session  # noqa: E402
 
 TITLE = " (^-^)) ころぽん"
 # Opened at run time, so no library dependency names them.
@@ -124,10 +126,17 @@ def check_control(deb, arch, binary):
     check("libQt6Widgets.so.6" in owners, "the binary does not link Qt Widgets: %r" % owners)
     for soname, owner in owners.items():
         if check(owner is not None, "no installed package ships %s" % soname):
-            if check(owner in depends, "Depends lacks %s, which ships %s" % (owner, soname)):
-                check(depends[owner].startswith("(>= "),
-                      "dependency on %s has no minimum version, so it was not computed "
-                      "from the library's symbols: %r" % (owner, depends[owner]))
+            check(owner in depends, "Depends lacks %s, which ships %s" % (owner, soname))
+    # dpkg-shlibdeps gives a minimum version where the library's symbols file
+    # asks for one (Qt's always do) and none where every symbol used is as old
+    # as the library (libxcb1's): a version on the Qt packages shows the
+    # dependencies were worked out, and nothing else may have been typed in.
+    for qt in ("libqt6core6", "libqt6gui6", "libqt6widgets6"):
+        check(depends.get(qt, "").startswith("(>= "),
+              "dependency on %s has no minimum version, so it was not computed from the "
+              "library's symbols: %r" % (qt, depends.get(qt)))
+    extra = set(depends) - set(RUNTIME_PACKAGES) - {o for o in owners.values() if o}
+    check(not extra, "Depends names packages that no linked library needs: %s" % sorted(extra))
 
 
 def check_lintian(deb):
@@ -160,26 +169,26 @@ def check_files(deb):
 
 
 def check_window(binary):
-    s = drill_e2e.Session(binary, shots_dir=os.path.join(build, "packaging", "check_package_shots"))
+    s = session.Session(binary, "package", shots_dir=os.path.join(build, "tests", "system", "package_shots"))
     try:
         s.start()
-        prop = drill_e2e.run(["xprop", "-id", s.win, "_NET_WM_NAME"], env=s.env).decode()
+        prop = session.run(["xprop", "-id", s.win, "_NET_WM_NAME"], env=s.env).decode()
         m = re.fullmatch(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"\n?', prop)
         title = m.group(1) if m else prop
         check(title == TITLE, "window title is %r, expected %r" % (title, TITLE))
-        s.wait_focus(drill_e2e.START)
+        s.wait_focus(session.START)
         shot = s.settled_shot("packaged", lambda shot: None)
-        face = drill_e2e.background(shot, drill_e2e.tile_rect(5, 5))
+        face = session.background(shot, session.tile_rect(5, 5))
         check(face is not None, "the board's last answer cell has no plain face")
         colours = {shot.px(x, y) for x in range(0, shot.w, 4) for y in range(0, shot.h, 4)}
         check(len(colours) > 8, "the window shows only %d colours" % len(colours))
         s.keys("shift+Tab")
-        s.wait_focus(drill_e2e.QUIT)
+        s.wait_focus(session.QUIT)
         s.keys("Return")
         rc = s.prog.wait(timeout=10)
         check(rc == 0, "the packaged program ended with %d after the quit button" % rc)
         print("window %r came up and the quit button ended it" % title, flush=True)
-    except (drill_e2e.E2EFailure, subprocess.TimeoutExpired) as e:
+    except (session.TestFailure, subprocess.TimeoutExpired) as e:
         check(False, "packaged program: %s" % e)
         s.save_shots()
     finally:
@@ -188,7 +197,7 @@ def check_window(binary):
 
 
 def main():
-    scratch = tempfile.mkdtemp(prefix="check_package.")
+    scratch = tempfile.mkdtemp(prefix="package_test.")
     try:
         deb, arch = make_package()
         print(output(["dpkg-deb", "--info", deb]), flush=True)

@@ -15,9 +15,9 @@ Mozc's server refuses to run as root. Run as root (as CI does), the test makes
 a system user of its own, copies what it runs into a folder of that user's and
 runs there through runuser.
 
-Usage: input_method_e2e.py <koropon binary> <plain_line_edit binary> [screenshot folder]
+Usage: input_method_test.py <koropon binary> <plain_line_edit binary> [screenshot folder]
 
-Needs what drill_e2e.py needs, and ibus, ibus-mozc, passwd (useradd) and
+Needs what session.py needs, and ibus, ibus-mozc, passwd (useradd) and
 util-linux (runuser).
 """
 
@@ -31,9 +31,11 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import drill_e2e as e2e  # noqa: E402
-from drill_e2e import fail, log, run  # noqa: E402
+import drill_test  # noqa: E402
+import session  # noqa: E402
+from session import fail, log, run  # noqa: E402
 
 TEST_USER = "koropon-im"
 ENGINE_ON, ENGINE_OFF = "mozc-jp", "xkb:us::eng"
@@ -87,7 +89,7 @@ def start_input_method(s, env):
         "QT_IM_MODULE": "ibus",
     }
     im_env = dict(env, **im)
-    daemon = e2e.spawn(
+    daemon = session.spawn(
         ["ibus-daemon", "--panel=disable", "--emoji-extension=disable",
          "--address=" + im["IBUS_ADDRESS"]],
         env=im_env, stdin=subprocess.DEVNULL,
@@ -128,7 +130,7 @@ class PlainLineEdit:
         self.env = env
         self.lines = []
         # Unbuffered, so that select() never waits on a line already read.
-        self.proc = e2e.spawn([s.plain_line_edit], env=dict(env, QT_QPA_PLATFORM="xcb"),
+        self.proc = session.spawn([s.plain_line_edit], env=dict(env, QT_QPA_PLATFORM="xcb"),
                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, bufsize=0)
 
@@ -147,7 +149,7 @@ class PlainLineEdit:
         self.close()
 
     def close(self):
-        e2e.stop(self.proc, "plain_line_edit")
+        session.stop(self.proc, "plain_line_edit")
         self.proc.stdout.close()
         # Back to the program, whose focus stayed where it was.
         if self.s.win:
@@ -193,12 +195,12 @@ def switching_typist(s, plan):
             switches[k]()
             s.keys("Return")
         else:
-            e2e.type_answers(s, [answer])
+            drill_test.type_answers(s, [answer])
 
 
 def checks(s):
-    reader, rest_colour = e2e.learn_digits(s)
-    e2e.drill_all_right(s, reader, rest_colour, "hiragana", 1)
+    reader, rest_colour = drill_test.learn_digits(s)
+    drill_test.drill_all_right(s, reader, rest_colour, "hiragana", 1)
 
     # Still hiragana after the drill, then on to half-width alphanumerics,
     # which compose as well.
@@ -210,9 +212,9 @@ def checks(s):
         edit.keys("Eisu_toggle", "a")
         edit.wait_line("preedit a")
     log("hiragana held through the drill; now half-width alphanumeric")
-    e2e.drill_all_right(s, reader, rest_colour, "alphanumeric", 2)
+    drill_test.drill_all_right(s, reader, rest_colour, "alphanumeric", 2)
 
-    e2e.drill_all_right(s, reader, rest_colour, "switching", 3, switching_typist)
+    drill_test.drill_all_right(s, reader, rest_colour, "switching", 3, switching_typist)
 
 
 # --------------------------------------------------------------------- users
@@ -231,12 +233,12 @@ def run_as_test_user(koropon, plain, shots):
     """Runs this test again as the test's own user, on copies in a folder of
     that user's: the build folder may be one it cannot reach."""
     user = ensure_test_user()
-    stage = tempfile.mkdtemp(prefix="input_method_e2e.")
+    stage = tempfile.mkdtemp(prefix="input_method_test.")
     try:
         here = os.path.dirname(os.path.abspath(__file__))
         copies = []
-        for path in (os.path.abspath(__file__), os.path.join(here, "drill_e2e.py"),
-                     koropon, plain):
+        for path in (os.path.abspath(__file__), os.path.join(here, "drill_test.py"),
+                     os.path.join(here, "session.py"), koropon, plain):
             copies.append(shutil.copy2(path, stage))
         stage_shots = os.path.join(stage, "shots")
         for path in [stage] + copies:
@@ -244,7 +246,7 @@ def run_as_test_user(koropon, plain, shots):
         log("running as %s in %s" % (TEST_USER, stage))
         rc = subprocess.run(
             ["runuser", "-u", TEST_USER, "--", "/usr/bin/python3"] + copies[:1]
-            + copies[2:] + [stage_shots], stdin=subprocess.DEVNULL).returncode
+            + copies[3:] + [stage_shots], stdin=subprocess.DEVNULL).returncode
         shutil.rmtree(shots, ignore_errors=True)
         if os.path.isdir(stage_shots):
             shutil.copytree(stage_shots, shots)
@@ -265,12 +267,12 @@ def main():
             return 1
     build = os.path.dirname(os.path.dirname(koropon))
     shots = (sys.argv[3] if len(sys.argv) == 4
-             else os.path.join(build, "tests", "e2e", "input_method_e2e_shots"))
+             else os.path.join(build, "tests", "system", "input_method_shots"))
     if os.geteuid() == 0:
         return run_as_test_user(koropon, plain, shots)
-    s = e2e.Session(koropon, shots)
+    s = session.Session(koropon, "input_method", shots)
     s.plain_line_edit = plain
-    return e2e.run_checks(s, checks, start_input_method)
+    return session.run_checks(s, checks, start_input_method)
 
 
 if __name__ == "__main__":

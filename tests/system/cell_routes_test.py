@@ -1,17 +1,16 @@
 #!/usr/bin/python3
 """Text gets into an answer cell only by the routes a single-line box has.
 
-Runs the real program on a private Xvfb (the session machinery of
-drill_e2e.py) and, before any drill, puts text into one cell after another
+Runs the real program on the private display and buses of session.py and, before any drill, puts text into one cell after another
 the way a user can: keys typed through XTEST, the clipboard and the X
 primary selection owned by xsel, Shift+Insert, a middle click, the cell's
 context menu opened with a right click, and the arrows moving the caret. Every case ends by typing a
 digit, so that reading the cell's text through the accessibility bus comes
 after the program has handled all of it.
 
-Usage: cell_routes_e2e.py <path to the koropon binary>
+Usage: cell_routes_test.py <path to the koropon binary>
 
-Needs, on top of drill_e2e.py's packages, xsel.
+Needs, on top of session.py's packages, xsel.
 """
 
 import os
@@ -19,8 +18,10 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import drill_e2e as e2e  # noqa: E402
+import session  # noqa: E402
+from session import fail, log, run  # noqa: E402
 
 # Each case: a name, the steps, and the text the focused cell must end with.
 # Steps: ("click", cell, button), ("type", text), ("keys", key...),
@@ -52,7 +53,7 @@ class Routes:
 
     def own(self, selection, text):
         """Makes a private xsel the owner of `selection` with `text`."""
-        proc = e2e.spawn(["xsel", "--" + selection, "--nodetach", "--input"],
+        proc = session.spawn(["xsel", "--" + selection, "--nodetach", "--input"],
                          stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL, env=self.s.env)
         self.s.procs.append(("xsel", proc))
@@ -60,15 +61,15 @@ class Routes:
         proc.stdin.close()
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
-            served = e2e.run(["xsel", "--" + selection, "--output"], env=self.s.env)
+            served = run(["xsel", "--" + selection, "--output"], env=self.s.env)
             if served.decode() == text:
                 return
             time.sleep(0.1)
-        e2e.fail("xsel never served %r as the %s" % (text, selection))
+        fail("xsel never served %r as the %s" % (text, selection))
 
     def click(self, cell, button):
-        x, y, w, h = e2e.tile_rect(*e2e.cell_tile(cell))
-        e2e.run(["xdotool", "mousemove", "--window", self.s.win,
+        x, y, w, h = session.tile_rect(*session.cell_tile(cell))
+        run(["xdotool", "mousemove", "--window", self.s.win,
                  str(x + w // 2), str(y + h // 2), "click", str(button)], env=self.s.env)
 
     def step(self, step):
@@ -76,7 +77,7 @@ class Routes:
         if what == "click":
             self.click(*args)
         elif what == "type":
-            e2e.run(["xdotool", "type", "--delay", "50", args[0]], env=self.s.env)
+            run(["xdotool", "type", "--delay", "50", args[0]], env=self.s.env)
         elif what == "keys":
             self.s.keys(*args)
         elif what in ("clipboard", "primary"):
@@ -95,42 +96,33 @@ class Routes:
         self.s.wait_probe("cell text", ready, timeout=10)
 
 
+def checks(s):
+    s.wait_focus(session.START)
+    routes = Routes(s)
+    failures = []
+    for name, steps, expected in CASES:
+        try:
+            for step in steps:
+                routes.step(step)
+            routes.cell_text(expected)
+            log("ok: %s" % name)
+        except session.TestFailure as e:
+            failures.append(name)
+            log("FAIL: %s: %s" % (name, e))
+            s.shot(name.replace(" ", "_"))
+        # Whatever the case left open (a menu) is closed before the next.
+        s.keys("Escape")
+    if failures:
+        fail("%d of %d cases failed: %s" % (len(failures), len(CASES), "; ".join(failures)))
+    log("%d cases" % len(CASES))
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
         return 2
     binary = os.path.abspath(sys.argv[1])
-    s = e2e.Session(binary)
-    failures = []
-    try:
-        s.start()
-        s.wait_focus(e2e.START)
-        routes = Routes(s)
-        for name, steps, expected in CASES:
-            try:
-                for step in steps:
-                    routes.step(step)
-                routes.cell_text(expected)
-                e2e.log("ok: %s" % name)
-            except e2e.E2EFailure as e:
-                failures.append(name)
-                e2e.log("FAIL: %s: %s" % (name, e))
-                s.shot(name.replace(" ", "_"))
-            # Whatever the case left open (a menu) is closed before the next.
-            s.keys("Escape")
-    except e2e.E2EFailure as e:
-        failures.append(str(e))
-        e2e.log("FAIL: %s" % e)
-    finally:
-        if failures:
-            s.save_shots()
-        s.close()
-        s.cleanup_tmp()
-    if failures:
-        e2e.log("%d of %d cases failed" % (len(failures), len(CASES)))
-        return 1
-    e2e.log("PASS: %d cases" % len(CASES))
-    return 0
+    return session.run_checks(session.Session(binary, "cell_routes"), checks)
 
 
 if __name__ == "__main__":

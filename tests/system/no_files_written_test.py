@@ -2,26 +2,26 @@
 """A whole drill on the real program under strace: nothing is written.
 
 The program keeps no files, settings or caches.  This runs the built binary
-on a private Xvfb under `strace -f -e trace=%file`, plays one drill from the
+on the private Xvfb of session.py under `strace -f -e trace=%file`, plays one drill from the
 keyboard (start, 25 answers each followed by Enter, grade, Shift+Tab to the
 quit button, Enter) and then reads the trace: no path may be opened for
 writing, created, removed, renamed, linked or have its metadata changed.
 The program must also end by itself with code 0 after that exact key
 sequence, which shows that the keys reached the window and the drill ran.
 
-Usage: no_files_written.py <path to the koropon binary>
+Usage: no_files_written_test.py <path to the koropon binary>
 """
 
 import os
 import re
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-CAPTION = "ころぽん"
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from session import CAPTION, TestFailure, fail, run, spawn, start_xvfb, stop  # noqa: E402
 
 # Calls that change the file system when they succeed.
 MUTATING = {
@@ -42,38 +42,8 @@ DEVICE_RE = re.compile(r'^/dev/(null|tty|pts/\d+|dri/.*|urandom)$')
 CALL_RE = re.compile(r'^(?:\[pid\s+)?(\d+)\]?\s+(\w+)\((.*)\)\s+=\s+(-?\d+|\?)')
 
 
-def fail(msg):
-    print("FAIL: " + msg, flush=True)
-    sys.exit(1)
-
-
-def start_xvfb(tmp):
-    rfd, wfd = os.pipe()
-    proc = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1024x768x24",
-         "-nolisten", "tcp"],
-        pass_fds=(wfd,), stdout=subprocess.DEVNULL,
-        stderr=open(os.path.join(tmp, "xvfb.log"), "wb"))
-    os.close(wfd)
-    data = b""
-    deadline = time.monotonic() + 20
-    while not data.endswith(b"\n") and time.monotonic() < deadline:
-        ready, _, _ = select.select([rfd], [], [], 1)
-        if ready:
-            chunk = os.read(rfd, 64)
-            if not chunk:
-                break
-            data += chunk
-    os.close(rfd)
-    if not data.strip().isdigit():
-        proc.kill()
-        fail("Xvfb did not start")
-    return proc, ":" + data.decode().strip()
-
-
 def xdotool(env, *args, timeout=60):
-    return subprocess.run(["xdotool"] + list(args), env=env, check=True,
-                          capture_output=True, timeout=timeout).stdout
+    return run(["xdotool"] + list(args), env=env, timeout=timeout)
 
 
 def offending(trace_path):
@@ -100,7 +70,8 @@ def offending(trace_path):
 
 def main():
     if len(sys.argv) != 2:
-        fail("usage: no_files_written.py <koropon binary>")
+        print("usage: no_files_written_test.py <koropon binary>", file=sys.stderr)
+        return 2
     binary = os.path.abspath(sys.argv[1])
     tmp = tempfile.mkdtemp(prefix="koropon-nowrite-")
     # An empty home and runtime folder that already exist, so that nothing
@@ -110,7 +81,7 @@ def main():
     os.mkdir(home)
     os.mkdir(runtime, 0o700)
     trace = os.path.join(tmp, "strace.log")
-    xvfb, display = start_xvfb(tmp)
+    xvfb, display = start_xvfb(os.path.join(tmp, "xvfb.log"), "1024x768x24")
     env = {
         "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
         "DISPLAY": display,
@@ -127,7 +98,7 @@ def main():
     prog = None
     ok = False
     try:
-        prog = subprocess.Popen(
+        prog = spawn(
             ["strace", "-f", "-qq", "-e", "trace=%file", "-o", trace, binary],
             env=env, cwd=home, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(tmp, "program.log"), "wb"))
@@ -158,17 +129,17 @@ def main():
         print("a whole drill under strace: %d file calls, none opened a file for "
               "writing or created, removed or changed anything" % calls)
         ok = True
+    except TestFailure as e:
+        print("FAIL: %s" % e, flush=True)
     finally:
-        if prog and prog.poll() is None:
-            prog.kill()
-            prog.wait()
-        xvfb.terminate()
-        xvfb.wait()
+        stop(prog, "strace")
+        stop(xvfb, "Xvfb")
         if ok:
             shutil.rmtree(tmp, ignore_errors=True)
         else:
             print("trace and logs kept in " + tmp)
+    return 0 if ok else 1
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

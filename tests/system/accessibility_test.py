@@ -1,8 +1,7 @@
 #!/usr/bin/python3
 """A screen reader can follow a whole drill.
 
-Runs the real program under its own Xvfb, inside the D-Bus session that
-dbus-run-session gives this script, with its own accessibility bus, and
+Runs the real program on the private display and buses of session.py and
 reads everything through AT-SPI the way a screen reader does: the names of
 the answer cells ("3 たす 2", from the headers the drill drew), the header
 tiles, the focus moving from cell to cell as Enter is pressed, the clock,
@@ -13,131 +12,22 @@ With --check hint it reads the enlarged hint instead: with the pointer
 resting on the start button, a tool tip reading "れんしゅうをはじめます"
 announces itself as showing, which is what a screen reader speaks.
 
-Usage: a11y_test.py [--check drill|hint] <path to koropon>
+Usage: accessibility_test.py [--check drill|hint] <path to koropon>
 """
 import os
 import re
-import select
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-# Window coordinates of the board, as laid out by the window definition.
-BOARD_LEFT, BOARD_TOP, TILE_W, TILE_H = 4, 3, 80, 75
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from session import BOARD_X, BOARD_Y, TILE_H, TILE_W, Session, fail, log, run_checks  # noqa: E402
+
 CLOCK = re.compile(r"^(\d\dふん\d\dびょう)$")
 HISTORY = re.compile(r"^(\d\dふん\d\dびょう) {0,3}(\d{1,4})$")
 HINT = "れんしゅうをはじめます"
 GRADE_HINT = "こたえをチェックします"
-
-
-def fail(msg):
-    print("FAIL: " + msg, file=sys.stderr, flush=True)
-    raise SystemExit(1)
-
-
-def log(msg):
-    print(msg, flush=True)
-
-
-class Session:
-    def __init__(self, binary):
-        self.binary = binary
-        self.procs = []
-        self.tmp = tempfile.mkdtemp(prefix="koropon_a11y.")
-
-    def spawn(self, name, argv, **kw):
-        proc = subprocess.Popen(argv, **kw)
-        self.procs.append((name, proc))
-        return proc
-
-    def close(self):
-        for name, proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
-        shutil.rmtree(self.tmp, ignore_errors=True)
-
-    def start(self):
-        if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-            fail("no D-Bus session bus: run this under dbus-run-session")
-        for tool in ("Xvfb", "xdpyinfo", "xdotool", "dbus-send"):
-            if not shutil.which(tool):
-                fail("%s is missing (scripts/setup.sh installs it)" % tool)
-        launcher = "/usr/libexec/at-spi-bus-launcher"
-        if not os.access(launcher, os.X_OK):
-            fail("%s is missing (package at-spi2-core)" % launcher)
-
-        r, w = os.pipe()
-        self.spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
-                            "-nolisten", "tcp", "-noreset"],
-                   pass_fds=(w,), stdout=subprocess.DEVNULL,
-                   stderr=open(os.path.join(self.tmp, "xvfb.log"), "wb"))
-        os.close(w)
-        # Xvfb writes the number and then a newline; closing the pipe before
-        # the newline arrives kills it.
-        number, deadline = b"", time.monotonic() + 30
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            ready, _, _ = select.select([r], [], [], 1)
-            if ready:
-                chunk = os.read(r, 64)
-                if not chunk:
-                    break
-                number += chunk
-        os.close(r)
-        number = number.decode().strip()
-        if not number:
-            fail("Xvfb did not report a display: " + self.xvfb_log())
-        self.display = ":" + number
-        log("Xvfb on " + self.display)
-        if subprocess.run(["xdpyinfo", "-display", self.display], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL, timeout=20).returncode != 0:
-            fail("Xvfb reported %s but does not answer there: %s" % (self.display, self.xvfb_log()))
-
-        runtime = os.path.join(self.tmp, "runtime")
-        os.mkdir(runtime, 0o700)
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "AT_SPI", "XDG_", "WAYLAND"))}
-        env.update({"DISPLAY": self.display, "XDG_RUNTIME_DIR": runtime})
-        env.pop("XAUTHORITY", None)
-        self.env = env
-        os.environ.update(env)
-
-        # Asking for the bus address makes the session bus start the
-        # accessibility bus, and ends with it.
-        deadline = time.monotonic() + 20
-        while True:
-            cp = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
-                                 "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
-                                capture_output=True, env=env, timeout=10)
-            if cp.returncode == 0 and b"unix:" in cp.stdout:
-                break
-            if time.monotonic() > deadline:
-                fail("the accessibility bus never answered")
-            time.sleep(0.1)
-
-    def launch(self):
-        prog_env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                        QT_QPA_PLATFORM="xcb")
-        self.prog = self.spawn("koropon", [self.binary], env=prog_env)
-
-    def xvfb_log(self):
-        with open(os.path.join(self.tmp, "xvfb.log"), errors="replace") as f:
-            return f.read()[-2000:]
-
-    def alive(self):
-        if self.prog.poll() is not None:
-            fail("the program exited early with code %d" % self.prog.returncode)
-
-    def keys(self, *keys):
-        self.alive()
-        subprocess.run(["xdotool", "key", "--delay", "15"] + list(keys),
-                       env=self.env, check=True, timeout=120)
 
 
 CHECKS = {}
@@ -150,27 +40,14 @@ def check(name):
     return register
 
 
-def main():
-    args = sys.argv[1:]
-    what = "drill"
-    if len(args) == 3 and args[0] == "--check":
-        what = args[1]
-        args = args[2:]
-    if len(args) != 1 or what not in CHECKS:
-        fail("usage: a11y_test.py [--check %s] <koropon binary>" % "|".join(CHECKS))
-    s = Session(os.path.abspath(args[0]))
-    try:
-        s.start()
-        CHECKS[what](s)
-    finally:
-        s.close()
-
-
 class Reader:
     """The program as a screen reader finds it on the accessibility bus."""
 
     def __init__(self, s):
-        # Imported only now: the library finds the accessibility bus on import.
+        # This process is a screen reader on the session's buses, which the
+        # library finds on import.
+        os.environ.clear()
+        os.environ.update(s.env)
         import pyatspi
         from gi.repository import GLib
         self.s = s
@@ -185,7 +62,7 @@ class Reader:
         # Launched only after the listeners are registered: the program reads
         # them when it joins the bus, while one registered just as it joins
         # can be missed, and then it sends no such events at all.
-        self.s.launch()
+        self.s.spawn_program()
         self.app = self.wait("the program on the accessibility bus", self.find_app)
         return self.app
 
@@ -201,7 +78,7 @@ class Reader:
     def wait(self, what, probe, timeout=20):
         deadline = time.monotonic() + timeout
         while True:
-            self.s.alive()
+            self.s.check_alive()
             self.pump()
             got = probe()
             if got:
@@ -239,9 +116,7 @@ class Reader:
     def activate(self, start):
         """Gives the window the keyboard (there is no window manager) and
         waits until the start button has the focus."""
-        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "ころぽん",
-                        "windowfocus", "--sync"], env=self.s.env, check=True, timeout=30,
-                       stdout=subprocess.DEVNULL)
+        self.s.find_window()
         # The X focus reaches the toolkit a moment later; a start pressed
         # before the window is active would focus the first cell without a
         # focus event.
@@ -329,8 +204,8 @@ def follow_a_drill(s):
             x, y, w, h = window_pos(o)
             if (w, h) != (TILE_W, TILE_H):
                 continue
-            c, cr = divmod(x - BOARD_LEFT, TILE_W)
-            r, rr = divmod(y - BOARD_TOP, TILE_H)
+            c, cr = divmod(x - BOARD_X, TILE_W)
+            r, rr = divmod(y - BOARD_Y, TILE_H)
             if cr == 0 and rr == 0 and 0 <= c <= 5 and 0 <= r <= 5:
                 if (c, r) in tiles:
                     fail("two accessible objects at board tile %d,%d" % (c, r))
@@ -425,5 +300,19 @@ def follow_a_drill(s):
     log("a screen reader can follow a drill")
 
 
+def main():
+    args = sys.argv[1:]
+    what = "drill"
+    if len(args) == 3 and args[0] == "--check":
+        what = args[1]
+        args = args[2:]
+    if len(args) != 1 or what not in CHECKS:
+        print("usage: accessibility_test.py [--check %s] <koropon binary>" % "|".join(CHECKS),
+              file=sys.stderr)
+        return 2
+    s = Session(os.path.abspath(args[0]), "accessibility_" + what)
+    return run_checks(s, CHECKS[what], launch=False)
+
+
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

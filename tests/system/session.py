@@ -1,0 +1,543 @@
+"""The private desktop every system test runs the real program on.
+
+A private Xvfb (its display number read from -displayfd, so runs side by side
+never collide), a private D-Bus session bus with its own accessibility bus,
+openbox when a test asks for a window manager, the program with its window
+found, measured and given the keyboard, screenshots of that window, and what
+the program shows on the accessibility bus. Session.close() stops everything
+it started, the program first.
+
+Needs Debian's python3 (for pyatspi), Xvfb, xdotool, x11-utils, ImageMagick,
+dbus and at-spi2-core; openbox when a window manager is asked for.
+"""
+
+import json
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+CAPTION = "ころぽん"
+CLIENT_W, CLIENT_H = 740, 509
+START, GRADE, QUIT = "はじめる", "さいてん", "おわる"
+
+# The board: a corner tile, five column headers, five row headers and the
+# 25 answer cells, at window coordinates.
+TILE_W, TILE_H = 80, 75
+BOARD_X, BOARD_Y = 4, 3
+# Background samples sit just inside the frame, away from any centred digit.
+BG_INSET = 6
+
+SCREEN = "1280x1024x24"
+
+
+class TestFailure(Exception):
+    pass
+
+
+def fail(msg):
+    raise TestFailure(msg)
+
+
+def log(msg):
+    print(msg, flush=True)
+
+
+# ------------------------------------------------------------------ processes
+
+def run(cmd, timeout=20, input_bytes=None, env=None):
+    try:
+        cp = subprocess.run(cmd, input=input_bytes, capture_output=True,
+                            timeout=timeout, env=env)
+    except subprocess.TimeoutExpired:
+        fail("timed out after %ss: %s" % (timeout, " ".join(cmd)))
+    except OSError as e:
+        fail("cannot run %s: %s" % (cmd[0], e))
+    if cp.returncode != 0:
+        fail("%s exited with %d: %s" % (" ".join(cmd), cp.returncode,
+                                        cp.stderr.decode(errors="replace").strip()))
+    return cp.stdout
+
+
+def stop(proc, name):
+    if proc is None or proc.poll() is not None:
+        return
+    proc.send_signal(signal.SIGTERM)
+    try:
+        proc.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        log("%s ignored SIGTERM, killing it" % name)
+        proc.kill()
+        proc.wait(timeout=5)
+
+
+def spawn(cmd, **kw):
+    try:
+        return subprocess.Popen(cmd, **kw)
+    except OSError as e:
+        fail("cannot start %s: %s" % (cmd[0], e))
+
+
+def start_xvfb(log_path=None, screen=SCREEN):
+    """A private X server; returns it and its display name."""
+    rfd, wfd = os.pipe()
+    try:
+        proc = spawn(
+            ["Xvfb", "-displayfd", str(wfd), "-screen", "0", screen,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(wfd,), stdout=subprocess.DEVNULL,
+            stderr=open(log_path, "wb") if log_path else subprocess.DEVNULL)
+    except TestFailure:
+        os.close(rfd)
+        raise
+    finally:
+        os.close(wfd)
+    # Xvfb writes the number and then a newline; closing the pipe before the
+    # newline arrives kills it.
+    data = b""
+    deadline = time.monotonic() + 20
+    try:
+        while not data.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                break
+            ready, _, _ = select.select([rfd], [], [], left)
+            if not ready:
+                break
+            chunk = os.read(rfd, 64)
+            if not chunk:
+                break
+            data += chunk
+    finally:
+        os.close(rfd)
+    if not data.strip().isdigit():
+        stop(proc, "Xvfb")
+        err = ""
+        if log_path:
+            with open(log_path, "rb") as f:
+                err = f.read().decode(errors="replace").strip()[-2000:]
+        fail("could not start Xvfb (display number read: %r) %s" % (data, err))
+    return proc, ":" + data.decode().strip()
+
+
+def start_session_bus(env):
+    proc = spawn(
+        ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
+    ready, _, _ = select.select([proc.stdout], [], [], 20)
+    line = proc.stdout.readline().decode().strip() if ready else ""
+    if not line:
+        stop(proc, "dbus-daemon")
+        fail("could not start a private D-Bus session bus")
+    return proc, line
+
+
+def start_a11y_bus(env):
+    """The accessibility bus launcher, then wait until it answers."""
+    proc = spawn(
+        ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        if proc.poll() is not None:
+            fail("the accessibility bus launcher exited with %d" % proc.returncode)
+        cp = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+             "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+            capture_output=True, env=env, timeout=10)
+        if cp.returncode == 0 and b"unix:" in cp.stdout:
+            return proc
+        time.sleep(0.2)
+    stop(proc, "at-spi-bus-launcher")
+    fail("the accessibility bus never answered on the private session bus")
+
+
+def start_openbox(openbox, env, tmp):
+    """openbox with a configuration of its own, nothing of the user's; returns
+    once it manages the screen."""
+    home = os.path.join(tmp, "home")
+    os.makedirs(home, exist_ok=True)
+    wm_env = dict(env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+    wm_log = os.path.join(tmp, "openbox.log")
+    proc = spawn([openbox, "--sm-disable"], env=wm_env, stdout=subprocess.DEVNULL,
+                 stderr=open(wm_log, "wb"))
+    deadline = time.monotonic() + 20
+    while b"window id" not in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+            capture_output=True, env=env, timeout=10).stdout:
+        if proc.poll() is not None or time.monotonic() > deadline:
+            stop(proc, "openbox")
+            with open(wm_log, errors="replace") as f:
+                fail("openbox did not start: " + f.read()[-2000:])
+        time.sleep(0.05)
+    log("openbox is managing the screen")
+    return proc
+
+
+# ---------------------------------------------------------------- screenshots
+
+class Shot:
+    """One screenshot of the window's client area as raw RGB."""
+
+    def __init__(self, name, png, width, height, rgb):
+        self.name = name
+        self.png = png
+        self.w = width
+        self.h = height
+        self.rgb = rgb
+
+    def px(self, x, y):
+        i = (y * self.w + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def region(self, x, y, w, h):
+        rows = []
+        for yy in range(y, y + h):
+            i = (yy * self.w + x) * 3
+            rows.append(self.rgb[i:i + w * 3])
+        return b"".join(rows)
+
+
+def tile_rect(c, r):
+    return BOARD_X + TILE_W * c, BOARD_Y + TILE_H * r, TILE_W, TILE_H
+
+
+def cell_tile(k):
+    return ((k - 1) % 5) + 1, ((k - 1) // 5) + 1
+
+
+def background(shot, rect):
+    """Colour of the cell face, or None when the four inner corners disagree."""
+    x0, y0, w, h = rect
+    samples = {
+        shot.px(x0 + BG_INSET, y0 + BG_INSET),
+        shot.px(x0 + w - 1 - BG_INSET, y0 + BG_INSET),
+        shot.px(x0 + BG_INSET, y0 + h - 1 - BG_INSET),
+        shot.px(x0 + w - 1 - BG_INSET, y0 + h - 1 - BG_INSET),
+    }
+    return samples.pop() if len(samples) == 1 else None
+
+
+# -------------------------------------------------------- accessibility probe
+
+PROBE = r"""
+import json, sys
+import pyatspi
+
+pid = int(sys.argv[1])
+app = None
+desktop = pyatspi.Registry.getDesktop(0)
+for i in range(desktop.childCount):
+    a = desktop.getChildAtIndex(i)
+    if a is None:
+        continue
+    try:
+        if a.get_process_id() == pid:
+            app = a
+            break
+    except Exception:
+        pass
+out = {"app": app is not None, "focused": None, "focused_text": None,
+       "lists": [], "labels": []}
+if app is not None:
+    def walk(o, depth):
+        if o is None or depth > 8:
+            return
+        st = o.getState()
+        role = o.getRoleName()
+        if st.contains(pyatspi.STATE_FOCUSED):
+            out["focused"] = [role, o.name]
+            if o.getRole() == pyatspi.ROLE_TEXT:
+                out["focused_text"] = o.queryText().getText(0, -1)
+        if o.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX):
+            if st.contains(pyatspi.STATE_SHOWING):
+                out["lists"].append([o.getChildAtIndex(j).name
+                                     for j in range(o.childCount)])
+            return
+        if o.getRole() == pyatspi.ROLE_LABEL:
+            out["labels"].append(o.name)
+        for j in range(o.childCount):
+            walk(o.getChildAtIndex(j), depth + 1)
+    walk(app, 0)
+print(json.dumps(out, ensure_ascii=False))
+"""
+
+
+# -------------------------------------------------------------------- session
+
+class Session:
+    """The program on a private display and buses of its own.
+
+    `name` names the scratch folder and, under the build folder,
+    tests/system/<name>_shots, where the screenshots go when a test fails."""
+
+    def __init__(self, binary, name, shots_dir=None):
+        self.binary = binary
+        self.shots = []
+        self.procs = []
+        # Run at close, after the program and before the buses and the server.
+        self.cleanups = []
+        self.prog = None
+        self.win = None
+        self.env = None
+        self.tmp = tempfile.mkdtemp(prefix=name + ".")
+        self.prog_log = os.path.join(self.tmp, "koropon.log")
+        build = os.path.dirname(os.path.dirname(binary))
+        self.shots_dir = shots_dir or os.path.join(build, "tests", "system", name + "_shots")
+        # Screenshots of an earlier failed run would only mislead.
+        shutil.rmtree(self.shots_dir, ignore_errors=True)
+
+    # -- environment
+
+    def start(self, services=None, wm=None, launch=True):
+        """Starts the display and the buses, openbox when `wm` names it, then
+        `services(session, env)` when given, which starts what the program
+        needs beyond them and returns variables for everything started later;
+        and, unless `launch` is false, the program."""
+        xvfb, display = start_xvfb(os.path.join(self.tmp, "xvfb.log"))
+        self.procs.append(("Xvfb", xvfb))
+        log("Xvfb on %s" % display)
+
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "DBUS_", "AT_SPI", "XDG_", "WAYLAND"))}
+        env.update({
+            "DISPLAY": display,
+            "XDG_RUNTIME_DIR": runtime,
+        })
+        env.pop("XAUTHORITY", None)
+        bus, address = start_session_bus(env)
+        self.procs.append(("dbus-daemon", bus))
+        env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.procs.append(("at-spi-bus-launcher", start_a11y_bus(env)))
+        self.env = env
+        if wm:
+            self.procs.append(("openbox", start_openbox(wm, env, self.tmp)))
+        if services:
+            env.update(services(self, env))
+        if launch:
+            self.launch()
+
+    def spawn_program(self):
+        """Starts the program, with its accessibility on, and returns it."""
+        prog_env = dict(self.env)
+        prog_env.update({
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            "QT_QPA_PLATFORM": "xcb",
+        })
+        self.prog = spawn([self.binary], env=prog_env,
+                          stdout=open(self.prog_log, "wb"),
+                          stderr=subprocess.STDOUT)
+        return self.prog
+
+    def launch(self):
+        self.spawn_program()
+        self.find_window()
+
+    def find_window(self):
+        """Waits for the program's window, which gets the keyboard and, parked
+        on the corner tile, the pointer."""
+        env = self.env
+        try:
+            out = run(["xdotool", "search", "--sync", "--onlyvisible",
+                       "--name", CAPTION], timeout=30, env=env)
+        except TestFailure as e:
+            self.check_alive()
+            fail("the window never appeared: %s" % e)
+        ids = out.split()
+        if len(ids) != 1:
+            fail("expected one window captioned %r, found %d" % (CAPTION, len(ids)))
+        self.win = ids[0].decode()
+        geo = run(["xdotool", "getwindowgeometry", "--shell", self.win], env=env)
+        g = dict(l.split("=", 1) for l in geo.decode().split())
+        log("window %s at %s,%s size %sx%s" % (self.win, g["X"], g["Y"],
+                                               g["WIDTH"], g["HEIGHT"]))
+        if (int(g["WIDTH"]), int(g["HEIGHT"])) != (CLIENT_W, CLIENT_H):
+            fail("client area is %sx%s, expected %dx%d"
+                 % (g["WIDTH"], g["HEIGHT"], CLIENT_W, CLIENT_H))
+        # Without a window manager nobody else gives the window the keyboard;
+        # the pointer on the corner tile pops up no button hint.
+        run(["xdotool", "windowfocus", "--sync", self.win], env=env)
+        run(["xdotool", "mousemove", "--window", self.win, "40", "40"], env=env)
+
+    def check_alive(self):
+        if self.prog.poll() is not None:
+            fail("the program exited early with code %d" % self.prog.returncode)
+
+    def close(self):
+        stop(self.prog, "koropon")
+        for cleanup in self.cleanups:
+            cleanup()
+        for name, proc in reversed(self.procs):
+            stop(proc, name)
+
+    # -- input
+
+    def keys(self, *keys):
+        self.check_alive()
+        run(["xdotool", "key", "--delay", "20"] + list(keys),
+            timeout=60, env=self.env)
+
+    # -- screen
+
+    def shot(self, name):
+        self.check_alive()
+        png = run(["import", "-window", self.win, "png:-"], env=self.env)
+        size = run(["identify", "-format", "%w %h", "png:-"],
+                   input_bytes=png, env=self.env).split()
+        w, h = int(size[0]), int(size[1])
+        rgb = run(["convert", "png:-", "-depth", "8", "rgb:-"],
+                  input_bytes=png, env=self.env)
+        if (w, h) != (CLIENT_W, CLIENT_H) or len(rgb) != w * h * 3:
+            fail("screenshot is %dx%d with %d bytes" % (w, h, len(rgb)))
+        s = Shot(name, png, w, h, rgb)
+        self.shots.append(s)
+        return s
+
+    def settled_shot(self, name, ready, timeout=15):
+        """A screenshot on which `ready` holds and the board has stopped changing.
+
+        `ready` returns None when satisfied, otherwise why not yet."""
+        board = (0, 0, BOARD_X + 6 * TILE_W + 4, BOARD_Y + 6 * TILE_H + 4)
+        prev = None
+        why = "no screenshot taken"
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            s = self.shot(name)
+            why = ready(s)
+            if why is None:
+                cur = s.region(*board)
+                if prev == cur:
+                    return s
+                prev = cur
+            else:
+                prev = None
+            time.sleep(0.1)
+        fail("%s: screen never got there: %s" % (name, why))
+
+    # -- accessibility
+
+    def probe(self):
+        self.check_alive()
+        out = run(["/usr/bin/python3", "-c", PROBE, str(self.prog.pid)],
+                  timeout=30, env=self.env)
+        return json.loads(out.decode())
+
+    def wait_probe(self, what, ready, timeout=20):
+        why = "no answer"
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            p = self.probe()
+            if not p["app"]:
+                why = "the program is not on the accessibility bus"
+            else:
+                why = ready(p)
+                if why is None:
+                    return p
+            time.sleep(0.2)
+        fail("%s: %s" % (what, why))
+
+    def wait_focus(self, name):
+        def ready(p):
+            f = p["focused"]
+            if f is None or f[0] != "push button" or f[1] != name:
+                return "focus is on %r, expected the %r button" % (f, name)
+            return None
+        self.wait_probe("focus", ready)
+
+    def history(self, count):
+        def ready(p):
+            if len(p["lists"]) != 1:
+                return "expected one visible list, found %d" % len(p["lists"])
+            if len(p["lists"][0]) != count:
+                return "history has %d lines, expected %d: %r" % (
+                    len(p["lists"][0]), count, p["lists"][0])
+            return None
+        p = self.wait_probe("history", ready)
+        return p["lists"][0], p["labels"]
+
+    # -- failure evidence
+
+    def save_shots(self):
+        if self.win and self.prog and self.prog.poll() is None:
+            try:
+                self.shot("at_failure")
+            except TestFailure as e:
+                log("  no screenshot at failure: %s" % e)
+        out = self.shots_dir
+        os.makedirs(out, exist_ok=True)
+        kept = {}
+        for s in self.shots:
+            kept[s.name] = s  # the last screenshot of each step tells most
+        for i, s in enumerate(kept.values()):
+            path = os.path.join(out, "%02d_%s.png" % (i, s.name))
+            with open(path, "wb") as f:
+                f.write(s.png)
+            log("  screenshot: %s" % path)
+        try:
+            with open(self.prog_log, "rb") as f:
+                text = f.read().decode(errors="replace").strip()
+            if text:
+                log("program output:\n" + text[-3000:])
+        except OSError:
+            pass
+
+    def cleanup_tmp(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+def run_checks(s, checks, services=None, wm=None, launch=True):
+    """Starts the session, runs `checks(s)` and reports; 0 when they pass."""
+    t0 = time.monotonic()
+    try:
+        s.start(services, wm, launch)
+        checks(s)
+    except TestFailure as e:
+        print("FAIL: %s" % e, flush=True)
+        s.save_shots()
+        return 1
+    except Exception:
+        import traceback
+        traceback.print_exc()
+        s.save_shots()
+        return 1
+    finally:
+        s.close()
+        s.cleanup_tmp()
+    log("PASS in %.1f s" % (time.monotonic() - t0))
+    return 0
+
+
+def main(argv):
+    """session.py [--screen WxHxD] -- command [argument...]
+
+    Runs a command on a private Xvfb of its own, DISPLAY naming it, for
+    scripts outside the tests (the README's pictures); exits with the
+    command's status."""
+    screen = SCREEN
+    if argv[:1] == ["--screen"] and len(argv) > 1:
+        screen, argv = argv[1], argv[2:]
+    if argv[:1] != ["--"] or len(argv) < 2:
+        print(main.__doc__.split("\n")[0], file=sys.stderr)
+        return 2
+    try:
+        xvfb, display = start_xvfb(screen=screen)
+    except TestFailure as e:
+        print(e, file=sys.stderr)
+        return 1
+    try:
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("XAUTHORITY", None)
+        return subprocess.run(argv[1:], env=env).returncode
+    finally:
+        stop(xvfb, "Xvfb")
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
