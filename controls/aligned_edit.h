@@ -27,12 +27,12 @@ public:
 
     // Handlers the owning window assigns. An exception from one is stopped
     // and logged at this control's edge; from onKeyPress, it loses the key.
-    std::function<void(QObject* Sender)> onEnter;
-    std::function<void(QObject* Sender)> onExit;
-    // Runs for every character before the box applies it; setting Key to 0
+    std::function<void(QObject* sender)> onEnter;
+    std::function<void(QObject* sender)> onExit;
+    // Runs for every character before the box applies it; setting `key` to 0
     // discards it, any other value is applied instead. A character is a whole
     // code point, also one that takes two UTF-16 units.
-    std::function<void(QObject* Sender, char32_t& Key)> onKeyPress;
+    std::function<void(QObject* sender, char32_t& key)> onKeyPress;
 
     const QString& about() const { return about_; }
     void setAbout(const QString& value) { about_ = value; }

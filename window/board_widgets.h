@@ -15,7 +15,7 @@
 
 namespace koropon::window {
 
-using Handler = std::function<void(QObject* Sender)>;
+using Handler = std::function<void(QObject* sender)>;
 
 // A flat coloured rectangle with a one-pixel raised edge.
 class BoardPanel : public QWidget {

@@ -20,7 +20,7 @@ public:
     void setTag(std::int32_t tag) override { tag_ = tag; }
     int interval() const { return timer_.interval(); }
 
-    std::function<void(QObject* Sender)> onTimer;
+    std::function<void(QObject* sender)> onTimer;
 
 private:
     QTimer timer_;

@@ -21,7 +21,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <typeinfo>
 

@@ -39,7 +39,7 @@ QString chars(std::initializer_list<char16_t> keys)
     return s;
 }
 
-QTestEventList keys(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys)
+QTestEventList keyEvents(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys)
 {
     QTestEventList list;
     for (const auto& [key, modifiers] : keys)
@@ -126,55 +126,55 @@ void TypingTest::keysGoThroughFilterThenBox_data()
 
     const auto end = std::pair{Qt::Key_End, none};
     QTest::newRow("third digit refused")
-        << Filter::Digits << "" << keys({{Qt::Key_1, none}, {Qt::Key_2, none}, {Qt::Key_3, none}})
+        << Filter::Digits << "" << keyEvents({{Qt::Key_1, none}, {Qt::Key_2, none}, {Qt::Key_3, none}})
         << "12" << chars({'1', '2', '3'});
     QTest::newRow("digit replaces entry selection")
-        << Filter::Digits << "12" << keys({{Qt::Key_5, none}}) << "5" << chars({'5'});
+        << Filter::Digits << "12" << keyEvents({{Qt::Key_5, none}}) << "5" << chars({'5'});
     QTest::newRow("backspace deletes selection")
-        << Filter::Digits << "12" << keys({{Qt::Key_Backspace, none}}) << "" << chars({8});
+        << Filter::Digits << "12" << keyEvents({{Qt::Key_Backspace, none}}) << "" << chars({8});
     QTest::newRow("backspace deletes before caret")
-        << Filter::Digits << "12" << keys({end, {Qt::Key_Backspace, none}}) << "1" << chars({8});
+        << Filter::Digits << "12" << keyEvents({end, {Qt::Key_Backspace, none}}) << "1" << chars({8});
     QTest::newRow("ctrl+h acts as backspace")
-        << Filter::Digits << "12" << keys({end, {Qt::Key_H, ctrl}}) << "1" << chars({8});
+        << Filter::Digits << "12" << keyEvents({end, {Qt::Key_H, ctrl}}) << "1" << chars({8});
     QTest::newRow("letter, space, minus, escape discarded")
         << Filter::Digits << "1"
-        << keys({end, {Qt::Key_A, none}, {Qt::Key_Space, none}, {Qt::Key_Minus, none},
+        << keyEvents({end, {Qt::Key_A, none}, {Qt::Key_Space, none}, {Qt::Key_Minus, none},
                  {Qt::Key_Escape, none}})
         << "1" << chars({'a', ' ', '-', 27});
     QTest::newRow("enter and ctrl+enter insert nothing")
-        << Filter::PassAll << "1" << keys({end, {Qt::Key_Return, none}, {Qt::Key_Return, ctrl}})
+        << Filter::PassAll << "1" << keyEvents({end, {Qt::Key_Return, none}, {Qt::Key_Return, ctrl}})
         << "1" << chars({13, 10});
     QTest::newRow("ctrl+v discarded pastes nothing")
-        << Filter::Digits << "" << keys({{Qt::Key_V, ctrl}}) << "" << chars({22});
+        << Filter::Digits << "" << keyEvents({{Qt::Key_V, ctrl}}) << "" << chars({22});
     QTest::newRow("ctrl+v let through pastes")
-        << Filter::PassAll << "" << keys({{Qt::Key_V, ctrl}}) << "34" << chars({22});
+        << Filter::PassAll << "" << keyEvents({{Qt::Key_V, ctrl}}) << "34" << chars({22});
     QTest::newRow("shift+insert pastes unfiltered within limit")
-        << Filter::Digits << "" << keys({{Qt::Key_Insert, Qt::ShiftModifier}}) << "34" << QString();
+        << Filter::Digits << "" << keyEvents({{Qt::Key_Insert, Qt::ShiftModifier}}) << "34" << QString();
     QTest::newRow("delete is an editing key")
-        << Filter::Digits << "12" << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}}) << "2"
+        << Filter::Digits << "12" << keyEvents({{Qt::Key_Home, none}, {Qt::Key_Delete, none}}) << "2"
         << QString();
     QTest::newRow("alt+letter reaches neither filter nor box")
-        << Filter::PassAll << "1" << keys({end, {Qt::Key_A, Qt::AltModifier}}) << "1" << QString();
+        << Filter::PassAll << "1" << keyEvents({end, {Qt::Key_A, Qt::AltModifier}}) << "1" << QString();
     QTest::newRow("discarded keys change nothing")
         << Filter::DiscardAll << "12"
-        << keys({end, {Qt::Key_3, none}, {Qt::Key_Backspace, none}, {Qt::Key_V, ctrl}}) << "12"
+        << keyEvents({end, {Qt::Key_3, none}, {Qt::Key_Backspace, none}, {Qt::Key_V, ctrl}}) << "12"
         << chars({'3', 8, 22});
     QTest::newRow("replaced key inserted instead")
-        << Filter::ToSeven << "" << keys({{Qt::Key_A, none}}) << "7" << chars({'a'});
+        << Filter::ToSeven << "" << keyEvents({{Qt::Key_A, none}}) << "7" << chars({'a'});
     // A single line: Up goes left and Down right, Shift selecting as it goes.
     const auto home = std::pair{Qt::Key_Home, none};
     const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
     QTest::newRow("up moves the caret left")
-        << Filter::Digits << "1" << keys({end, {Qt::Key_Up, none}, {Qt::Key_5, none}}) << "51"
+        << Filter::Digits << "1" << keyEvents({end, {Qt::Key_Up, none}, {Qt::Key_5, none}}) << "51"
         << chars({'5'});
     QTest::newRow("down moves the caret right")
-        << Filter::Digits << "1" << keys({home, {Qt::Key_Down, none}, {Qt::Key_5, none}}) << "15"
+        << Filter::Digits << "1" << keyEvents({home, {Qt::Key_Down, none}, {Qt::Key_5, none}}) << "15"
         << chars({'5'});
     QTest::newRow("shift+up selects to the left")
-        << Filter::Digits << "12" << keys({end, {Qt::Key_Up, shift}, {Qt::Key_5, none}}) << "15"
+        << Filter::Digits << "12" << keyEvents({end, {Qt::Key_Up, shift}, {Qt::Key_5, none}}) << "15"
         << chars({'5'});
     QTest::newRow("shift+down selects to the right")
-        << Filter::Digits << "12" << keys({home, {Qt::Key_Down, shift}, {Qt::Key_5, none}}) << "52"
+        << Filter::Digits << "12" << keyEvents({home, {Qt::Key_Down, shift}, {Qt::Key_5, none}}) << "52"
         << chars({'5'});
 }
 
