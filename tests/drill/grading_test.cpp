@@ -18,9 +18,9 @@ using testing::FakeCell;
 using testing::FakeHistory;
 using Marks = std::vector<Mark>;
 
-const Marks RightMarks{Mark::Filled, Mark::Right};
-const Marks WrongMarks{Mark::Filled, Mark::Wrong};
-const Marks EmptyMarks{Mark::Empty};
+const Marks kRightMarks{Mark::Filled, Mark::Right};
+const Marks kWrongMarks{Mark::Filled, Mark::Wrong};
+const Marks kEmptyMarks{Mark::Empty};
 const Marks kUnconvertedMarks{Mark::Filled};
 
 // Cell (c, r) expects 10 r + c, so a cell graded against the wrong table
@@ -61,13 +61,13 @@ TEST(historyLine, PutsTheCountRightAlignedInFourPlacesAfterTheClockText)
 TEST(checkCell, ComparesIntegerValuesAndMarksTheCell)
 {
     const struct { const char* text; const char* expected; bool right; Marks marks; } cases[] = {
-        {"5", "5", true, RightMarks},
-        {"05", "5", true, RightMarks},
-        {" 5", "5", true, RightMarks},
-        {"10", "9", false, WrongMarks},
-        {"", "5", false, EmptyMarks},
-        {" \t", "5", false, EmptyMarks},
-        {"", "", false, EmptyMarks}, // an empty cell never reads its expected text
+        {"5", "5", true, kRightMarks},
+        {"05", "5", true, kRightMarks},
+        {" 5", "5", true, kRightMarks},
+        {"10", "9", false, kWrongMarks},
+        {"", "5", false, kEmptyMarks},
+        {" \t", "5", false, kEmptyMarks},
+        {"", "", false, kEmptyMarks}, // an empty cell never reads its expected text
     };
     for (const auto& c : cases) {
         FakeCell cell;
@@ -102,14 +102,14 @@ TEST_F(GradingFixture, AllRightCountsTwentyFiveAgainstTheirOwnTableCells)
 {
     for (int k = 1; k <= kAnswerCellCount; ++k) answerRight(k);
     EXPECT_EQ(grade(), 25);
-    for (const FakeCell& cell : cells) EXPECT_EQ(cell.marks, RightMarks);
+    for (const FakeCell& cell : cells) EXPECT_EQ(cell.marks, kRightMarks);
     EXPECT_EQ(history.lines, std::vector<std::string>{"01ふん23びょう  25"});
 }
 
 TEST_F(GradingFixture, AllEmptyMarksEveryCellEmpty)
 {
     EXPECT_EQ(grade(), 0);
-    for (const FakeCell& cell : cells) EXPECT_EQ(cell.marks, EmptyMarks);
+    for (const FakeCell& cell : cells) EXPECT_EQ(cell.marks, kEmptyMarks);
     EXPECT_EQ(history.lines, std::vector<std::string>{"01ふん23びょう   0"});
 }
 
@@ -128,7 +128,7 @@ TEST_F(GradingFixture, CorrectedAnswerIsMarkedRightAfterItsEarlierWrong)
 {
     cells[6].typed = "99";
     grade();
-    EXPECT_EQ(cells[6].marks, WrongMarks);
+    EXPECT_EQ(cells[6].marks, kWrongMarks);
     answerRight(7);
     EXPECT_EQ(grade(), 1);
     EXPECT_EQ(cells[6].marks, (Marks{Mark::Filled, Mark::Wrong, Mark::Filled, Mark::Right}));
@@ -145,8 +145,8 @@ TEST_F(GradingFixture, DigitsBeforeTheFirstDrillStopAtTheFirstFilledCell)
     } catch (const ConvertError& e) {
         EXPECT_STREQ(e.what(), "'' は整数ではありません");
     }
-    EXPECT_EQ(cells[0].marks, EmptyMarks);
-    EXPECT_EQ(cells[1].marks, EmptyMarks);
+    EXPECT_EQ(cells[0].marks, kEmptyMarks);
+    EXPECT_EQ(cells[1].marks, kEmptyMarks);
     EXPECT_EQ(cells[2].marks, kUnconvertedMarks);
     for (int k = 4; k <= kAnswerCellCount; ++k) EXPECT_EQ(cells[k - 1].marks, Marks{}) << "Edit" << k;
     EXPECT_TRUE(history.lines.empty());
@@ -163,9 +163,9 @@ TEST_F(GradingFixture, UnconvertibleAnswerEndsGradingWithoutALine)
     } catch (const ConvertError& e) {
         EXPECT_STREQ(e.what(), "'5 ' は整数ではありません");
     }
-    EXPECT_EQ(cells[0].marks, RightMarks);
-    EXPECT_EQ(cells[1].marks, EmptyMarks);
-    EXPECT_EQ(cells[6].marks, EmptyMarks);
+    EXPECT_EQ(cells[0].marks, kRightMarks);
+    EXPECT_EQ(cells[1].marks, kEmptyMarks);
+    EXPECT_EQ(cells[6].marks, kEmptyMarks);
     EXPECT_EQ(cells[7].marks, kUnconvertedMarks);
     for (int k = 9; k <= kAnswerCellCount; ++k) EXPECT_EQ(cells[k - 1].marks, Marks{}) << "Edit" << k;
     EXPECT_TRUE(history.lines.empty());
@@ -176,8 +176,8 @@ TEST_F(GradingFixture, RefusedHistoryLineComesAfterEveryCellIsMarked)
     history.refuse = true;
     answerRight(25);
     EXPECT_THROW(grade(), OutOfResources);
-    EXPECT_EQ(cells[0].marks, EmptyMarks);
-    EXPECT_EQ(cells[24].marks, RightMarks);
+    EXPECT_EQ(cells[0].marks, kEmptyMarks);
+    EXPECT_EQ(cells[24].marks, kRightMarks);
 }
 
 } // namespace

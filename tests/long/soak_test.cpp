@@ -54,7 +54,7 @@ struct KeyDef {
 
 // Every key a child can press on an answer cell or a button, with the text a
 // US keyboard attaches to it.
-const KeyDef Keys[] = {
+const KeyDef kKeys[] = {
     {Qt::Key_0, "0", ")"}, {Qt::Key_1, "1", "!"}, {Qt::Key_2, "2", "@"}, {Qt::Key_3, "3", "#"},
     {Qt::Key_4, "4", "$"}, {Qt::Key_5, "5", "%"}, {Qt::Key_6, "6", "^"}, {Qt::Key_7, "7", "&"},
     {Qt::Key_8, "8", "*"}, {Qt::Key_9, "9", "("},
@@ -270,7 +270,7 @@ int Soak::focusedCell() const
 
 void Soak::key()
 {
-    const KeyDef& def = Keys[below(std::size(Keys))];
+    const KeyDef& def = kKeys[below(std::size(kKeys))];
     Qt::KeyboardModifiers mods;
     if (oneIn(4)) mods |= Qt::ShiftModifier;
     if (oneIn(6)) mods |= Qt::ControlModifier;

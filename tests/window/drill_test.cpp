@@ -16,7 +16,7 @@ using namespace koropon::window;
 namespace {
 
 // Seed 0 for every reseed draws columns 0 4 1 3 2 and rows 1 5 2 4 3.
-const char* const SeedZeroSums[5] = {"15243", "59687", "26354", "48576", "37465"};
+const char* const kSeedZeroSums[5] = {"15243", "59687", "26354", "48576", "37465"};
 
 // From this seed 100 draws never give 0: the column header list stays short.
 constexpr std::uint64_t kSeedMissingZero = 381799145;
@@ -230,11 +230,11 @@ private slots:
         QString keys;
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 5; ++c)
-                keys += QString(SeedZeroSums[r][c]) + "\n";
+                keys += QString(kSeedZeroSums[r][c]) + "\n";
         typeThroughWindow(f().windowHandle(), keys);
         settle();
         for (int k = 1; k <= 25; ++k)
-            QCOMPARE(f().answerCells()[k - 1]->text(), QString(SeedZeroSums[(k - 1) / 5][(k - 1) % 5]));
+            QCOMPARE(f().answerCells()[k - 1]->text(), QString(kSeedZeroSums[(k - 1) / 5][(k - 1) % 5]));
         QCOMPARE(fx->focus(), f().gradeButton());
         QTest::keyClick(f().windowHandle(), Qt::Key_Return);
         QCOMPARE(f().historyList()->lines(), QStringList({"00ふん00びょう  25"}));
