@@ -115,7 +115,7 @@ void HintController::setShowHint(bool on)
     showHint_ = on;
 }
 
-HintState HintController::State() const
+HintState HintController::state() const
 {
     if (!hintControl_)
         return HintState::Idle;
@@ -176,11 +176,11 @@ void HintController::filterEvent(QObject* watched, QEvent& event)
         break;
     case QEvent::ApplicationFontChange:
     case QEvent::ThemeChange:
-        QueueSettingsChange();
+        queueSettingsChange();
         break;
     case QEvent::FontChange:
         if (watched == QCoreApplication::instance())
-            QueueSettingsChange();
+            queueSettingsChange();
         break;
     default:
         if (HintWindow::isHintMessage(event))
@@ -264,13 +264,13 @@ void HintController::timerFired(TimerUse use)
 
 void HintController::checkPointerLeft()
 {
-    if (!showHint_ || State() == HintState::Idle)
+    if (!showHint_ || state() == HintState::Idle)
         return;
     if (!widgetAt(QCursor::pos()))
         cancelHint();
 }
 
-void HintController::QueueSettingsChange()
+void HintController::queueSettingsChange()
 {
     // A change reaches every window and widget; one re-creation is enough.
     if (settingsChangeQueued_)

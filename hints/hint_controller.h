@@ -68,7 +68,7 @@ public:
     bool showHint() const { return showHint_; }
     HintWindow* hintWindow() const { return window_.get(); }
 
-    HintState State() const;
+    HintState state() const;
     QWidget* hintControl() const { return hintControl_; }
 
     // Ends a shown or pending hint; does nothing when there is none.
@@ -92,7 +92,7 @@ private:
     void activateHintAt(QPoint pointer);
     void startHintTimer(int ms, TimerUse use);
     void timerFired(TimerUse use);
-    void QueueSettingsChange();
+    void queueSettingsChange();
     void checkPointerLeft();
     std::unique_ptr<HintWindow> createHintWindow();
     // The program's widget under `global`, looking through the hint window.

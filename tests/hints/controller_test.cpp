@@ -73,14 +73,14 @@ const QPoint kOutside(5, 5);
 
 } // namespace
 
-class tst_HintController : public QObject {
+class HintControllerTest : public QObject {
     Q_OBJECT
 
 private slots:
     void init();
     void cleanup();
 
-    void formCreateInstallsTheEnlargedHintWindow();
+    void switchingHintsOffAndOnInstallsTheChosenHintWindow();
     void showsTheHintBelowThePointerAfterHalfASecondOfRest_data();
     void showsTheHintBelowThePointerAfterHalfASecondOfRest();
     void eachMoveOnTheButtonRestartsTheWait();
@@ -119,7 +119,7 @@ private:
     std::unique_ptr<HintController> hints_;
 };
 
-void tst_HintController::init()
+void HintControllerTest::init()
 {
     QCursor::setPos(kOutside);
     QCoreApplication::processEvents();
@@ -145,13 +145,13 @@ void tst_HintController::init()
     hints_->setShowHint(true);
 }
 
-void tst_HintController::cleanup()
+void HintControllerTest::cleanup()
 {
     hints_.reset();
     window_.reset();
 }
 
-void tst_HintController::formCreateInstallsTheEnlargedHintWindow()
+void HintControllerTest::switchingHintsOffAndOnInstallsTheChosenHintWindow()
 {
     // Guards the off/on switch: only it replaces the start-up window.
     HintController fresh(std::make_unique<ManualHintEnvironment>());
@@ -167,7 +167,7 @@ void tst_HintController::formCreateInstallsTheEnlargedHintWindow()
     QCOMPARE(fresh.hintWindow(), created);
 }
 
-void tst_HintController::showsTheHintBelowThePointerAfterHalfASecondOfRest_data()
+void HintControllerTest::showsTheHintBelowThePointerAfterHalfASecondOfRest_data()
 {
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("text");
@@ -176,17 +176,17 @@ void tst_HintController::showsTheHintBelowThePointerAfterHalfASecondOfRest_data(
     QTest::newRow("text after a bar is left out") << 2 << QStringLiteral("れんしゅうをおわります");
 }
 
-void tst_HintController::showsTheHintBelowThePointerAfterHalfASecondOfRest()
+void HintControllerTest::showsTheHintBelowThePointerAfterHalfASecondOfRest()
 {
     QFETCH(int, button);
     QFETCH(QString, text);
     const QPoint pointer = moveTo(buttonAt(button), QPoint(30, 12));
-    QCOMPARE(hints_->State(), HintState::Waiting);
+    QCOMPARE(hints_->state(), HintState::Waiting);
     env_->advance(499);
     QVERIFY(!hintVisible());
     env_->advance(1);
     QVERIFY(hintVisible());
-    QCOMPARE(hints_->State(), HintState::Showing);
+    QCOMPARE(hints_->state(), HintState::Showing);
     QCOMPARE(hint()->caption(), text);
     QVERIFY(dynamic_cast<EnlargedHintWindow*>(hint()));
     QCOMPARE(hint()->geometry().topLeft(), pointer + QPoint(0, hints::kStandardCursorMargin));
@@ -195,7 +195,7 @@ void tst_HintController::showsTheHintBelowThePointerAfterHalfASecondOfRest()
     QCOMPARE(hint()->lastShownMs(), 500);
 }
 
-void tst_HintController::eachMoveOnTheButtonRestartsTheWait()
+void HintControllerTest::eachMoveOnTheButtonRestartsTheWait()
 {
     moveTo(buttonAt(0), QPoint(20, 10));
     env_->advance(400);
@@ -208,7 +208,7 @@ void tst_HintController::eachMoveOnTheButtonRestartsTheWait()
     QVERIFY(hintVisible());
 }
 
-void tst_HintController::hintHidesAfterItsDisplayTimeAndStaysAwayOnTheSameButton()
+void HintControllerTest::hintHidesAfterItsDisplayTimeAndStaysAwayOnTheSameButton()
 {
     moveTo(buttonAt(0), QPoint(20, 10));
     env_->advance(500);
@@ -216,14 +216,14 @@ void tst_HintController::hintHidesAfterItsDisplayTimeAndStaysAwayOnTheSameButton
     QVERIFY(hintVisible());
     env_->advance(1);
     QVERIFY(!hintVisible());
-    QCOMPARE(hints_->State(), HintState::Expired);
+    QCOMPARE(hints_->state(), HintState::Expired);
     moveTo(buttonAt(0), QPoint(25, 15));
     env_->advance(10000);
     QVERIFY(!hintVisible());
     QCOMPARE(hints_->hintControl(), buttonAt(0));
 }
 
-void tst_HintController::movingOverTheShownHintsButtonNeitherMovesNorRenewsIt()
+void HintControllerTest::movingOverTheShownHintsButtonNeitherMovesNorRenewsIt()
 {
     moveTo(buttonAt(0), QPoint(20, 10));
     env_->advance(500);
@@ -235,14 +235,14 @@ void tst_HintController::movingOverTheShownHintsButtonNeitherMovesNorRenewsIt()
     QVERIFY(!hintVisible());
 }
 
-void tst_HintController::jumpStraightToAnotherButtonShowsItsHintAtOnce_data()
+void HintControllerTest::jumpStraightToAnotherButtonShowsItsHintAtOnce_data()
 {
     QTest::addColumn<int>("msAfterShowing");
     QTest::newRow("while the first hint is up") << 1000;
     QTest::newRow("after the first hint expired") << 4000;
 }
 
-void tst_HintController::jumpStraightToAnotherButtonShowsItsHintAtOnce()
+void HintControllerTest::jumpStraightToAnotherButtonShowsItsHintAtOnce()
 {
     QFETCH(int, msAfterShowing);
     moveTo(buttonAt(0), QPoint(100, 20));
@@ -255,13 +255,13 @@ void tst_HintController::jumpStraightToAnotherButtonShowsItsHintAtOnce()
     QCOMPARE(hints_->hintControl(), buttonAt(1));
 }
 
-void tst_HintController::crossingAControlWithoutHintCancelsAndTheNextHintWaitsAgain()
+void HintControllerTest::crossingAControlWithoutHintCancelsAndTheNextHintWaitsAgain()
 {
     moveTo(buttonAt(0), QPoint(20, 20));
     env_->advance(500);
     moveTo(label_, QPoint(150, 20));
     QVERIFY(!hintVisible());
-    QCOMPARE(hints_->State(), HintState::Idle);
+    QCOMPARE(hints_->state(), HintState::Idle);
     moveTo(buttonAt(1), QPoint(20, 20));
     QVERIFY(!hintVisible());
     env_->advance(499);
@@ -271,7 +271,7 @@ void tst_HintController::crossingAControlWithoutHintCancelsAndTheNextHintWaitsAg
     QVERIFY(hintVisible());
 }
 
-void tst_HintController::keyClickOrWheelCancelsTheHint_data()
+void HintControllerTest::keyClickOrWheelCancelsTheHint_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<int>("msBeforeInput");
@@ -282,7 +282,7 @@ void tst_HintController::keyClickOrWheelCancelsTheHint_data()
     QTest::newRow("wheel after expiry") << "wheel" << 4000;
 }
 
-void tst_HintController::keyClickOrWheelCancelsTheHint()
+void HintControllerTest::keyClickOrWheelCancelsTheHint()
 {
     QFETCH(QString, input);
     QFETCH(int, msBeforeInput);
@@ -298,29 +298,29 @@ void tst_HintController::keyClickOrWheelCancelsTheHint()
         QApplication::sendEvent(buttonAt(2), &wheel);
     }
     QVERIFY(!hintVisible());
-    QCOMPARE(hints_->State(), HintState::Idle);
+    QCOMPARE(hints_->state(), HintState::Idle);
     env_->advance(10000);
     QVERIFY(!hintVisible());
 }
 
-void tst_HintController::nothingShowsWhileAnotherProgramIsActive()
+void HintControllerTest::nothingShowsWhileAnotherProgramIsActive()
 {
     env_->active = false;
     moveTo(buttonAt(0), QPoint(20, 20));
     env_->advance(600);
     QVERIFY(!hintVisible());
-    QCOMPARE(hints_->State(), HintState::Idle);
+    QCOMPARE(hints_->state(), HintState::Idle);
 }
 
-void tst_HintController::aTimerThatCannotBeCreatedCancelsTheHint()
+void HintControllerTest::aTimerThatCannotBeCreatedCancelsTheHint()
 {
     env_->refuseTimers = true;
     moveTo(buttonAt(0), QPoint(20, 20));
-    QCOMPARE(hints_->State(), HintState::Idle);
+    QCOMPARE(hints_->state(), HintState::Idle);
     QCOMPARE(hints_->hintControl(), nullptr);
 }
 
-void tst_HintController::idleLoopCancelsOnlyWhenThePointerLeftTheProgram_data()
+void HintControllerTest::idleLoopCancelsOnlyWhenThePointerLeftTheProgram_data()
 {
     QTest::addColumn<bool>("pointerLeaves");
     QTest::addColumn<bool>("hintStays");
@@ -328,7 +328,7 @@ void tst_HintController::idleLoopCancelsOnlyWhenThePointerLeftTheProgram_data()
     QTest::newRow("pointer outside every window") << true << false;
 }
 
-void tst_HintController::idleLoopCancelsOnlyWhenThePointerLeftTheProgram()
+void HintControllerTest::idleLoopCancelsOnlyWhenThePointerLeftTheProgram()
 {
     QFETCH(bool, pointerLeaves);
     QFETCH(bool, hintStays);
@@ -338,14 +338,14 @@ void tst_HintController::idleLoopCancelsOnlyWhenThePointerLeftTheProgram()
         // Leaving by a jump that no window of the program sees as a move.
         QCursor::setPos(kOutside);
         QCoreApplication::processEvents();
-        QCOMPARE(hints_->State(), HintState::Showing);
+        QCOMPARE(hints_->state(), HintState::Showing);
     }
     emit QAbstractEventDispatcher::instance()->aboutToBlock();
     QCOMPARE(hintVisible(), hintStays);
-    QCOMPARE(hints_->State(), hintStays ? HintState::Showing : HintState::Idle);
+    QCOMPARE(hints_->state(), hintStays ? HintState::Showing : HintState::Idle);
 }
 
-void tst_HintController::hintStaysOnTheDesktopNearItsRightAndBottomEdges()
+void HintControllerTest::hintStaysOnTheDesktopNearItsRightAndBottomEdges()
 {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     QPushButton* corner = buttonAt(2);
@@ -363,7 +363,7 @@ void tst_HintController::hintStaysOnTheDesktopNearItsRightAndBottomEdges()
     QVERIFY(desktop.contains(shown));
 }
 
-void tst_HintController::showingAHintLeavesTheKeyboardFocusWhereItWas()
+void HintControllerTest::showingAHintLeavesTheKeyboardFocusWhereItWas()
 {
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -378,7 +378,7 @@ void tst_HintController::showingAHintLeavesTheKeyboardFocusWhereItWas()
     QVERIFY(!hint()->isActiveWindow());
 }
 
-void tst_HintController::fontChangeRecreatesTheWindowWithTheNewFontEnlarged()
+void HintControllerTest::fontChangeRecreatesTheWindowWithTheNewFontEnlarged()
 {
     const QFont saved = QToolTip::font();
     QFont changed = saved;
@@ -395,7 +395,7 @@ void tst_HintController::fontChangeRecreatesTheWindowWithTheNewFontEnlarged()
     QVERIFY(hints_->showHint());
 }
 
-void tst_HintController::applicationControllerTakesTheWindowCreationSequence()
+void HintControllerTest::applicationControllerTakesTheWindowCreationSequence()
 {
     hints::hintController().setHintWindowClass<EnlargedHintWindow>();
     hints::hintController().setShowHint(false);
@@ -408,5 +408,5 @@ void tst_HintController::applicationControllerTakesTheWindowCreationSequence()
     hints::hintController().setShowHint(false);
 }
 
-QTEST_MAIN(tst_HintController)
+QTEST_MAIN(HintControllerTest)
 #include "controller_test.moc"

@@ -47,7 +47,7 @@ QFont pixelFont(int pixels)
 
 } // namespace
 
-class tst_HintWindow : public QObject {
+class HintWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -71,7 +71,7 @@ private slots:
     void cursorMarginIsTheImageBelowTheHotSpot();
 };
 
-void tst_HintWindow::mulDivRoundsHalvesAwayFromZero_data()
+void HintWindowTest::mulDivRoundsHalvesAwayFromZero_data()
 {
     QTest::addColumn<int>("a");
     QTest::addColumn<int>("b");
@@ -84,7 +84,7 @@ void tst_HintWindow::mulDivRoundsHalvesAwayFromZero_data()
     QTest::newRow("negative divisor") << 13 << 96 << -72 << -17;
 }
 
-void tst_HintWindow::mulDivRoundsHalvesAwayFromZero()
+void HintWindowTest::mulDivRoundsHalvesAwayFromZero()
 {
     QFETCH(int, a);
     QFETCH(int, b);
@@ -93,7 +93,7 @@ void tst_HintWindow::mulDivRoundsHalvesAwayFromZero()
     QCOMPARE(hints::mulDiv(a, b, c), result);
 }
 
-void tst_HintWindow::fontPointsConvertPixelHeightsAtTheScreenDpi_data()
+void HintWindowTest::fontPointsConvertPixelHeightsAtTheScreenDpi_data()
 {
     QTest::addColumn<int>("pixels");
     QTest::addColumn<int>("dpi");
@@ -103,7 +103,7 @@ void tst_HintWindow::fontPointsConvertPixelHeightsAtTheScreenDpi_data()
     QTest::newRow("12 px at 120 dpi") << 12 << 120 << 7;
 }
 
-void tst_HintWindow::fontPointsConvertPixelHeightsAtTheScreenDpi()
+void HintWindowTest::fontPointsConvertPixelHeightsAtTheScreenDpi()
 {
     QFETCH(int, pixels);
     QFETCH(int, dpi);
@@ -111,7 +111,7 @@ void tst_HintWindow::fontPointsConvertPixelHeightsAtTheScreenDpi()
     QCOMPARE(hints::fontPoints(pixelFont(pixels), dpi), points);
 }
 
-void tst_HintWindow::settingPointsKeepsAPixelSizedFontInPixels_data()
+void HintWindowTest::settingPointsKeepsAPixelSizedFontInPixels_data()
 {
     QTest::addColumn<int>("points");
     QTest::addColumn<int>("dpi");
@@ -121,7 +121,7 @@ void tst_HintWindow::settingPointsKeepsAPixelSizedFontInPixels_data()
     QTest::newRow("12 pt at 120 dpi") << 12 << 120 << 20;
 }
 
-void tst_HintWindow::settingPointsKeepsAPixelSizedFontInPixels()
+void HintWindowTest::settingPointsKeepsAPixelSizedFontInPixels()
 {
     QFETCH(int, points);
     QFETCH(int, dpi);
@@ -132,7 +132,7 @@ void tst_HintWindow::settingPointsKeepsAPixelSizedFontInPixels()
     QCOMPARE(font.pointSize(), -1);
 }
 
-void tst_HintWindow::enlargedWindowAddsFivePointsToTheToolTipFont_data()
+void HintWindowTest::enlargedWindowAddsFivePointsToTheToolTipFont_data()
 {
     QTest::addColumn<QFont>("toolTipFont");
     QTest::addColumn<int>("basePoints");
@@ -143,7 +143,7 @@ void tst_HintWindow::enlargedWindowAddsFivePointsToTheToolTipFont_data()
     QTest::newRow("12 px gives 19 px at 96 dpi") << pixelFont(12) << -1 << -1 << 19;
 }
 
-void tst_HintWindow::enlargedWindowAddsFivePointsToTheToolTipFont()
+void HintWindowTest::enlargedWindowAddsFivePointsToTheToolTipFont()
 {
     QFETCH(QFont, toolTipFont);
     QFETCH(int, basePoints);
@@ -160,7 +160,7 @@ void tst_HintWindow::enlargedWindowAddsFivePointsToTheToolTipFont()
     QCOMPARE(enlarged.font().family(), toolTipFont.family());
 }
 
-void tst_HintWindow::keepOnDesktopPullsBackAndPushesIn_data()
+void HintWindowTest::keepOnDesktopPullsBackAndPushesIn_data()
 {
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<QRect>("kept");
@@ -173,14 +173,14 @@ void tst_HintWindow::keepOnDesktopPullsBackAndPushesIn_data()
     QTest::newRow("wider than the desktop keeps its left") << QRect(10, 10, 900, 20) << QRect(0, 10, 900, 20);
 }
 
-void tst_HintWindow::keepOnDesktopPullsBackAndPushesIn()
+void HintWindowTest::keepOnDesktopPullsBackAndPushesIn()
 {
     QFETCH(QRect, rect);
     QFETCH(QRect, kept);
     QCOMPARE(hints::keepOnDesktop(rect, QRect(0, 0, 800, 600)), kept);
 }
 
-void tst_HintWindow::activateHintAddsFourPixelsAndStaysOnTheDesktop()
+void HintWindowTest::activateHintAddsFourPixelsAndStaysOnTheDesktop()
 {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     EnlargedHintWindow hint;
@@ -196,7 +196,7 @@ void tst_HintWindow::activateHintAddsFourPixelsAndStaysOnTheDesktop()
     QVERIFY(!hint.isActiveWindow());
 }
 
-void tst_HintWindow::hintRectWrapsWithinTheMaximumWidth()
+void HintWindowTest::hintRectWrapsWithinTheMaximumWidth()
 {
     EnlargedHintWindow hint;
     const QString text = QStringLiteral("one two three four five six seven eight nine ten");
@@ -208,13 +208,13 @@ void tst_HintWindow::hintRectWrapsWithinTheMaximumWidth()
     QVERIFY(wrapped.height() >= 2 * hint.fontMetrics().lineSpacing() + 2);
 }
 
-void tst_HintWindow::ampersandIsMeasuredAsAnOrdinaryCharacter()
+void HintWindowTest::ampersandIsMeasuredAsAnOrdinaryCharacter()
 {
     EnlargedHintWindow hint;
     QVERIFY(hint.calcHintRect(1000, QStringLiteral("a&b")).width() > hint.calcHintRect(1000, QStringLiteral("ab")).width());
 }
 
-void tst_HintWindow::paintsRaisedBorderBackgroundAndText()
+void HintWindowTest::paintsRaisedBorderBackgroundAndText()
 {
     EnlargedHintWindow hint;
     hint.setColor(QColor(255, 255, 225));
@@ -235,7 +235,7 @@ void tst_HintWindow::paintsRaisedBorderBackgroundAndText()
     QVERIFY(textPixels > 0);
 }
 
-void tst_HintWindow::onlyKeysButtonsWheelAndFrameMovesEndAHint_data()
+void HintWindowTest::onlyKeysButtonsWheelAndFrameMovesEndAHint_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("ends");
@@ -250,14 +250,14 @@ void tst_HintWindow::onlyKeysButtonsWheelAndFrameMovesEndAHint_data()
     QTest::newRow("paint") << int(QEvent::Paint) << false;
 }
 
-void tst_HintWindow::onlyKeysButtonsWheelAndFrameMovesEndAHint()
+void HintWindowTest::onlyKeysButtonsWheelAndFrameMovesEndAHint()
 {
     QFETCH(int, type);
     QFETCH(bool, ends);
     QCOMPARE(HintWindow::isHintMessage(QEvent(QEvent::Type(type))), ends);
 }
 
-void tst_HintWindow::cursorMarginIsTheImageBelowTheHotSpot_data()
+void HintWindowTest::cursorMarginIsTheImageBelowTheHotSpot_data()
 {
     QTest::addColumn<QCursor>("cursor");
     QTest::addColumn<int>("margin");
@@ -282,12 +282,12 @@ void tst_HintWindow::cursorMarginIsTheImageBelowTheHotSpot_data()
     QTest::newRow("platform shape") << QCursor(Qt::ArrowCursor) << hints::kStandardCursorMargin;
 }
 
-void tst_HintWindow::cursorMarginIsTheImageBelowTheHotSpot()
+void HintWindowTest::cursorMarginIsTheImageBelowTheHotSpot()
 {
     QFETCH(QCursor, cursor);
     QFETCH(int, margin);
     QCOMPARE(hints::cursorMarginOf(cursor), margin);
 }
 
-QTEST_MAIN(tst_HintWindow)
+QTEST_MAIN(HintWindowTest)
 #include "window_test.moc"
