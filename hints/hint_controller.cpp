@@ -174,6 +174,13 @@ void HintController::filterEvent(QObject* watched, QEvent& event)
         if (watched->isWindowType())
             mouseMoved(static_cast<QMouseEvent&>(event).globalPosition().toPoint());
         break;
+    case QEvent::Enter:
+        // Qt drops a move to the pixel it saw last, so a pointer that comes
+        // back to it, or a window that appears under a still pointer, shows
+        // itself by the window's enter event alone.
+        if (watched->isWindowType())
+            mouseMoved(static_cast<QEnterEvent&>(event).globalPosition().toPoint());
+        break;
     case QEvent::ApplicationFontChange:
     case QEvent::ThemeChange:
         queueSettingsChange();

@@ -2,7 +2,6 @@
 // (mirrored right-to-left), and the flat frame.
 #include "controls/aligned_edit.h"
 #include "controls/color_qt.h"
-#include "tests/controls/suites.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -263,10 +262,6 @@ void AppearanceTest::disabledFlatBoxShowsParentColourUntilEnabled()
     QCOMPARE(cell->grab().toImage().pixel(centre), system(controls::kAqua).rgb());
 }
 
-int runAppearanceTests(int argc, char** argv)
-{
-    AppearanceTest suite;
-    return QTest::qExec(&suite, argc, argv);
-}
+QTEST_MAIN(AppearanceTest)
 
 #include "appearance_test.moc"

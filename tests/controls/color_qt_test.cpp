@@ -1,7 +1,6 @@
 // Colour values come out of the program's 32-bit colours exactly, system
 // colours from the palette that stands in for the desktop scheme.
 #include "controls/color_qt.h"
-#include "tests/controls/suites.h"
 
 #include <QTest>
 
@@ -61,10 +60,6 @@ void ColorQtTest::colourResolvesToRgbOrPaletteRole()
     QCOMPARE(toQColor(colour, distinctPalette()), expected);
 }
 
-int runColorQtTests(int argc, char** argv)
-{
-    ColorQtTest suite;
-    return QTest::qExec(&suite, argc, argv);
-}
+QTEST_MAIN(ColorQtTest)
 
 #include "color_qt_test.moc"

@@ -1,7 +1,6 @@
 // When entering a box counts as an entry, what it selects, and in which
 // order the enter and exit handlers run.
 #include "controls/aligned_edit.h"
-#include "tests/controls/suites.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -255,10 +254,6 @@ void EntryTest::windowSwitchIsNoEntryOrExit()
     QCOMPARE(w.cell->cursorPosition(), 1);
 }
 
-int runEntryTests(int argc, char** argv)
-{
-    EntryTest suite;
-    return QTest::qExec(&suite, argc, argv);
-}
+QTEST_MAIN(EntryTest)
 
 #include "entry_test.moc"

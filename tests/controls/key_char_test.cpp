@@ -1,7 +1,6 @@
 // Which character each key press and each committed input-method character
 // hands to the character filter.
 #include "controls/key_char.h"
-#include "tests/controls/suites.h"
 
 #include <QTest>
 
@@ -139,10 +138,6 @@ void KeyCharTest::committedTextCountsFullWidthDigitsAsDigits()
     QCOMPARE(int(committedToChar(committed)), expected);
 }
 
-int runKeyCharTests(int argc, char** argv)
-{
-    KeyCharTest suite;
-    return QTest::qExec(&suite, argc, argv);
-}
+QTEST_MAIN(KeyCharTest)
 
 #include "key_char_test.moc"

@@ -2,7 +2,6 @@
 // filter leaves: the two-character limit, backspace, discarded and replaced
 // keys, the clipboard, window shortcuts and input-method text.
 #include "controls/aligned_edit.h"
-#include "tests/controls/suites.h"
 
 #include <QAction>
 #include <QApplication>
@@ -461,10 +460,6 @@ void TypingTest::inputMethodIsTurnedAwayWhicheverWayItAsks()
     QCOMPARE(answer, expected);
 }
 
-int runTypingTests(int argc, char** argv)
-{
-    TypingTest suite;
-    return QTest::qExec(&suite, argc, argv);
-}
+QTEST_MAIN(TypingTest)
 
 #include "typing_test.moc"

@@ -95,6 +95,8 @@ private slots:
     void aTimerThatCannotBeCreatedCancelsTheHint();
     void idleLoopCancelsOnlyWhenThePointerLeftTheProgram_data();
     void idleLoopCancelsOnlyWhenThePointerLeftTheProgram();
+    void hintShowsWhenThePointerArrivesWithoutAMove_data();
+    void hintShowsWhenThePointerArrivesWithoutAMove();
     void hintStaysOnTheDesktopNearItsRightAndBottomEdges();
     void showingAHintLeavesTheKeyboardFocusWhereItWas();
     void fontChangeRecreatesTheWindowWithTheNewFontEnlarged();
@@ -343,6 +345,51 @@ void HintControllerTest::idleLoopCancelsOnlyWhenThePointerLeftTheProgram()
     emit QAbstractEventDispatcher::instance()->aboutToBlock();
     QCOMPARE(hintVisible(), hintStays);
     QCOMPARE(hints_->state(), hintStays ? HintState::Showing : HintState::Idle);
+}
+
+void HintControllerTest::hintShowsWhenThePointerArrivesWithoutAMove_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("window shown again under the still pointer") << true;
+    QTest::newRow("window moved away and back under the still pointer") << false;
+}
+
+void HintControllerTest::hintShowsWhenThePointerArrivesWithoutAMove()
+{
+    // Guards the arrival that brings no move: Qt drops a move to the pixel it
+    // saw last, so only the window's enter event says the pointer is there.
+    QFETCH(bool, hidden);
+    const QPoint local(20, 20);
+    const QPoint pointer = moveTo(buttonAt(0), local);
+    env_->advance(500);
+    QVERIFY(hintVisible());
+    const QPoint home = window_->pos();
+    if (hidden)
+        window_->hide();
+    else
+        window_->move(home + QPoint(0, 300));
+    QCoreApplication::processEvents();
+    emit QAbstractEventDispatcher::instance()->aboutToBlock();
+    QCOMPARE(hints_->state(), HintState::Idle);
+
+    if (hidden) {
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    } else {
+        window_->move(home);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(buttonAt(0)->mapToGlobal(local), pointer);
+    // What the platform delivers then: the window's enter event, and a move
+    // to the same pixel, which Qt drops.
+    const QPoint inWindow = buttonAt(0)->mapTo(window_.get(), local);
+    QEnterEvent enter(inWindow, inWindow, pointer);
+    QApplication::sendEvent(window_->windowHandle(), &enter);
+    moveTo(buttonAt(0), local);
+    QCOMPARE(hints_->state(), HintState::Waiting);
+    env_->advance(500);
+    QVERIFY(hintVisible());
+    QCOMPARE(hint()->caption(), QStringLiteral("れんしゅうをはじめます"));
 }
 
 void HintControllerTest::hintStaysOnTheDesktopNearItsRightAndBottomEdges()
