@@ -94,6 +94,9 @@ AlignedEdit::AlignedEdit(QWidget* parent) : QLineEdit(parent)
     // Dropped text would be one more way in; the clipboard is the only one
     // that skips the character filter.
     setAcceptDrops(false);
+    // Qt would give the focus to a press of any mouse button; mousePressEvent
+    // gives it to the left and the right one only.
+    setFocusPolicy(Qt::TabFocus);
     setAlignment(shownAlignment(alignment_, layoutDirection()));
     applyColors();
 }
@@ -345,6 +348,10 @@ bool AlignedEdit::moveAlongLine(QKeyEvent* e)
 
 void AlignedEdit::mousePressEvent(QMouseEvent* e)
 {
+    // Left and right presses enter the box (the right one for its menu); a
+    // middle press leaves the focus, and the owner's highlight, where it is.
+    if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
+        setFocus(Qt::MouseFocusReason);
     // Entered by this press: only the left button places the caret, any
     // other leaves the whole text selected, so that a paste from the menu
     // replaces it.

@@ -7,6 +7,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStringBuilder>
@@ -179,7 +180,9 @@ void HeaderTile::paint(QPainter& p) const
 DrillButton::DrillButton(QWidget* parent) : QPushButton(parent)
 {
     setAutoDefault(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // Qt would give the focus to a press of any mouse button; mousePressEvent
+    // gives it to the left one only.
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QPushButton::clicked, this, [this] {
         if (onClick)
             controls::dispatch([this] { onClick(this); });
@@ -225,6 +228,15 @@ void DrillButton::keyPressEvent(QKeyEvent* e)
         break;
     }
     QPushButton::keyPressEvent(e);
+}
+
+// Only the left button presses a push button, so only it takes the focus: a
+// right or middle click on the grade button must not stop the clock.
+void DrillButton::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        setFocus(Qt::MouseFocusReason);
+    QPushButton::mousePressEvent(e);
 }
 
 HistoryListBox::HistoryListBox(QWidget* parent, int itemHeight) : QListWidget(parent)

@@ -70,8 +70,8 @@ private:
 };
 
 // A push button that is drawn as the default button while it has the focus,
-// clicks on Enter only without Shift, Ctrl or Alt, and hands its arrow keys
-// to the window.
+// takes the focus from a left press only, clicks on Enter only without Shift,
+// Ctrl or Alt, and hands its arrow keys to the window.
 class DrillButton : public QPushButton {
 public:
     explicit DrillButton(QWidget* parent);
@@ -83,6 +83,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 };
 
 // The history list: newest line on top, fixed item height.

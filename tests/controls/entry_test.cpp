@@ -2,6 +2,7 @@
 // order the enter and exit handlers run.
 #include "controls/aligned_edit.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -83,6 +84,8 @@ class EntryTest : public QObject {
 private slots:
     void entrySelectsWholeTextUnlessByLeftClick_data();
     void entrySelectsWholeTextUnlessByLeftClick();
+    void pressEntersFromTheLeftAndRightButtonsOnly_data();
+    void pressEntersFromTheLeftAndRightButtonsOnly();
     void caretSetByOnEnterGivesWayToSelection();
     void focusMoveRunsOldExitBeforeNewEnter();
     void tabLeavesCellWithoutReachingFilter_data();
@@ -104,7 +107,6 @@ void EntryTest::entrySelectsWholeTextUnlessByLeftClick_data()
     QTest::newRow("mouse click") << Entry::Click << true << "";
     // Only the left button places the caret.
     QTest::newRow("right click") << Entry::RightClick << true << "12";
-    QTest::newRow("middle click") << Entry::MiddleClick << true << "12";
     QTest::newRow("right click, AutoSelect off") << Entry::RightClick << false << "";
     QTest::newRow("tab, AutoSelect off") << Entry::Tab << false << "";
     QTest::newRow("program, AutoSelect off") << Entry::Program << false << "";
@@ -127,6 +129,34 @@ void EntryTest::entrySelectsWholeTextUnlessByLeftClick()
     QVERIFY(w.cell->hasFocus());
     QCOMPARE(w.enters, 1);
     QCOMPARE(w.cell->selectedText(), selected);
+}
+
+void EntryTest::pressEntersFromTheLeftAndRightButtonsOnly_data()
+{
+    QTest::addColumn<Entry>("how");
+    QTest::addColumn<bool>("enters");
+    QTest::newRow("left") << Entry::Click << true;
+    QTest::newRow("right") << Entry::RightClick << true;
+    QTest::newRow("middle") << Entry::MiddleClick << false;
+}
+
+void EntryTest::pressEntersFromTheLeftAndRightButtonsOnly()
+{
+    // Guards the middle button: Qt gives the focus to a press of any button,
+    // and a middle click would move the owner's highlight onto the box.
+    QFETCH(Entry, how);
+    QFETCH(bool, enters);
+    CellWindow w;
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.first->setFocus();
+
+    w.enter(how);
+
+    QCOMPARE(w.cell->hasFocus(), enters);
+    QCOMPARE(w.enters, enters ? 1 : 0);
+    if (QWidget* menu = QApplication::activePopupWidget())
+        menu->close();
 }
 
 void EntryTest::caretSetByOnEnterGivesWayToSelection()

@@ -147,6 +147,41 @@ private slots:
         QCOMPARE(fx->focus(), cell);
     }
 
+    void onlyALeftPressGivesAButtonTheFocus_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("mouseButton");
+        QTest::addColumn<bool>("takesFocus");
+        for (const char* button : {"start", "grade", "quit"}) {
+            QTest::addRow("left on %s", button) << button << int(Qt::LeftButton) << true;
+            QTest::addRow("right on %s", button) << button << int(Qt::RightButton) << false;
+            QTest::addRow("middle on %s", button) << button << int(Qt::MiddleButton) << false;
+        }
+    }
+    void onlyALeftPressGivesAButtonTheFocus()
+    {
+        // Guards the right or middle click on the grade button that took the
+        // focus and so stopped the clock for the rest of the drill.
+        QFETCH(QString, button);
+        QFETCH(int, mouseButton);
+        QFETCH(bool, takesFocus);
+        start();
+        QWidget* target = button == "start"   ? f().startButton()
+                          : button == "grade" ? f().gradeButton()
+                                              : f().quitButton();
+        QTest::mousePress(target, Qt::MouseButton(mouseButton), {}, QPoint(20, 20));
+        // Released off the button, so that nothing is clicked.
+        QTest::mouseRelease(target, Qt::MouseButton(mouseButton), {}, QPoint(-20, -20));
+        if (takesFocus) {
+            QCOMPARE(fx->focus(), target);
+            return;
+        }
+        QCOMPARE(fx->focus(), f().answerCell(1, 1));
+        QCOMPARE(litNames(), QStringList({"Edit1", "StaticText2", "StaticText12"}));
+        fx->ticks += 2000;
+        QTRY_COMPARE(f().clockLabel()->text(), QString("00ふん02びょう"));
+    }
+
     void enterAtTheEndOfARowMovesToTheNextRow()
     {
         start();
