@@ -95,9 +95,10 @@ private slots:
         }
         QCOMPARE(f().clockLabel()->caption(), QString("00ふん00びょう"));
         QVERIFY(f().clockTimer()->enabled());
+        // The tick comes from the window's running timer, not from the test:
+        // a timer that reaches no handler leaves the label as it was.
         fx->ticks += 83999;
-        f().onClockTick();
-        QCOMPARE(f().clockLabel()->caption(), QString("01ふん23びょう"));
+        QTRY_COMPARE(f().clockLabel()->text(), QString("01ふん23びょう"));
     }
 
     void keyFilterPassesDigitsAndBackspaceOnly_data()
@@ -334,8 +335,7 @@ private slots:
         start();
         QTest::keyClicks(f().answerCell(1, 1), "1");
         fx->ticks += 7000;
-        f().onClockTick();
-        QCOMPARE(f().clockLabel()->caption(), QString("00ふん07びょう"));
+        QTRY_COMPARE(f().clockLabel()->text(), QString("00ふん07びょう"));
         start();
         QCOMPARE(f().answerCell(1, 1)->text(), QString());
         QCOMPARE(f().clockLabel()->caption(), QString("00ふん00びょう"));
@@ -348,7 +348,7 @@ private slots:
         start();
         QTest::keyClicks(f().answerCell(1, 1), "2");
         fx->ticks += 83999;
-        f().onClockTick();
+        QTRY_COMPARE(f().clockLabel()->text(), QString("01ふん23びょう"));
         f().gradeButton()->setFocus();
         QTest::keyClick(f().gradeButton(), Qt::Key_Return);
         fx->ticks += 60000;
@@ -389,7 +389,7 @@ private slots:
         start();
         const QString headers = f().columnHeader(1)->caption();
         fx->ticks += 3000;
-        f().onClockTick();
+        QTRY_COMPARE(f().clockLabel()->text(), QString("00ふん03びょう"));
         QTest::keyClicks(f().answerCell(1, 1), "1");
         fx->seed = kSeedMissingZero;
         start();
@@ -399,8 +399,7 @@ private slots:
         QCOMPARE(fx->focus(), f().startButton());
         QVERIFY(f().clockTimer()->enabled());
         fx->ticks += 1000;
-        f().onClockTick();
-        QCOMPARE(f().clockLabel()->caption(), QString("00ふん04びょう"));
+        QTRY_COMPARE(f().clockLabel()->text(), QString("00ふん04びょう"));
     }
 
     void quitClosesTheWindow()
