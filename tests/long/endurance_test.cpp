@@ -36,6 +36,11 @@ constexpr long kBytesPerLine = 1024;
 // What the allocator and Qt's caches may settle into after the warm-up.
 constexpr long kSlackBytes = 4L << 20;
 constexpr int kWarmUpDrills = 200;
+// The first drill, the one across the wrap and every hundredth take their
+// ticks from the window's own running timer, which is what a child sees; the
+// others call the tick handler directly, as a timer waited for at every cell
+// would make the run take hours.
+constexpr int kTimerDrillEvery = 100;
 
 long residentBytes()
 {
@@ -101,6 +106,7 @@ int main(int argc, char** argv)
         if (fx.focus() != f.answerCell(1, 1))
             fail(drill, "the start did not focus Edit1");
         const std::uint32_t startTick = fx.ticks;
+        const bool throughTimer = drill == 1 || drill == drills / 2 || drill % kTimerDrillEvery == 0;
         for (int k = 1; k <= 25; ++k) {
             AlignedEdit* cell = f.answerCells()[k - 1];
             if (fx.focus() != cell)
@@ -111,7 +117,14 @@ int main(int argc, char** argv)
             fx.ticks += 1000 + std::uint32_t((drill * 7 + k * 13) % 3000);
             if (!f.clockTimer()->enabled())
                 fail(drill, QString("the clock stopped in Edit%1").arg(k));
-            f.onClockTick();
+            if (!throughTimer) {
+                f.onClockTick();
+            } else if (k == 25) {
+                const QString shown = expectedClock(fx.ticks - startTick);
+                if (!QTest::qWaitFor([&] { return f.clockLabel()->text() == shown; }))
+                    fail(drill, QString("the clock's timer never showed \"%1\" (it shows \"%2\")")
+                                    .arg(shown, f.clockLabel()->text()));
+            }
             QTest::keyClicks(cell, QString::fromStdString(sum));
             QTest::keyClick(cell, Qt::Key_Return);
             QCoreApplication::sendPostedEvents(&f, window::NextControlEvent::eventType());
