@@ -4,7 +4,8 @@
 Runs the built program on the private display and buses of session.py, reads
 the randomly drawn headers off the screen, types the answers the way a child
 would (digit, Enter, in quick bursts), grades, and checks the cell colours on
-the screen and the history list through the accessibility bus.  Finally quits
+the screen and the history list through the accessibility bus; in the second
+drill it first waits for the running clock to move on.  Finally quits
 through the quit button and expects exit code 0.
 
 Usage: drill_test.py <path to the koropon binary>
@@ -227,6 +228,20 @@ def check_graded(reader, shot, plan, expected, rest_colour):
         fail("graded board is wrong:\n  " + "\n  ".join(problems))
 
 
+def wait_clock_advance(s):
+    """Waits until the running clock reads a second or more: its timer, not
+    only the start, writes the label."""
+    def ready(p):
+        clocks = [l for l in p["labels"] if re.fullmatch(CLOCK_RE, l)]
+        if len(clocks) != 1:
+            return "expected one clock label, found %r" % clocks
+        if clocks[0] == "00ふん00びょう":
+            return "the clock still reads %r" % clocks[0]
+        return None
+    p = s.wait_probe("the clock to advance", ready)
+    log("  the clock advances: %s" % [l for l in p["labels"] if re.fullmatch(CLOCK_RE, l)][0])
+
+
 def check_top_line(lines, labels, count):
     top = lines[0]
     want = "%4d" % count
@@ -332,6 +347,7 @@ def drill(s):
     # Drill 2: right, wrong and empty cells in turn, again in one burst.
     s.keys("Return")
     hshot = s.settled_shot("drill2_start", drill_started())
+    wait_clock_advance(s)
     cols, rows = read_headers(reader, hshot)
     expected = sums(cols, rows)
     plan = []
