@@ -6,7 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-perf}
-"$root/scripts/setup.sh" test
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+"$root/scripts/setup.sh" bench
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+  -DKOROPON_BENCH=ON >/dev/null
 cmake --build "$build" --target koropon bench_baseline
 exec /usr/bin/python3 "$root/bench/bench.py" "$build/app/koropon" "$build/bench/bench_baseline" "$@"

@@ -7,10 +7,17 @@
 # such as the /usr of an unpacked package:
 #   check_install.sh --installed <prefix> <application id>
 set -euo pipefail
-if [ "$1" = --installed ]; then
+usage() {
+  echo "usage: check_install.sh <build dir> <application id>" >&2
+  echo "       check_install.sh --installed <prefix> <application id>" >&2
+  exit 2
+}
+if [ "${1:-}" = --installed ]; then
+  [ $# -eq 3 ] || usage
   prefix=$2
   id=$3
 else
+  [ $# -eq 2 ] || usage
   build=$1
   id=$2
 fi

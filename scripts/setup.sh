@@ -7,6 +7,7 @@ set -euo pipefail
 # none of the test tools:
 #   scripts/setup.sh run       build and run the program
 #   scripts/setup.sh package   that, and make the Debian package
+#   scripts/setup.sh bench     build and run the program, and benchmark it (bench/run.sh)
 #   scripts/setup.sh test      everything: the program, the package and every test
 need=${1:-test}
 
@@ -24,6 +25,10 @@ run_packages=(
 package_packages=(
   # making the Debian package (dpkg-buildflags, dpkg-shlibdeps, file)
   dpkg-dev file
+)
+bench_packages=(
+  # the benchmark's private X server, and the X events it times, read from Python
+  xvfb python3 python3-xlib
 )
 test_packages=(
   # engine and widget tests
@@ -47,8 +52,9 @@ test_packages=(
 case "$need" in
   run) packages=("${run_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  bench) packages=("${run_packages[@]}" "${bench_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: scripts/setup.sh [run|package|test]" >&2; exit 2 ;;
+  *) echo "usage: scripts/setup.sh [run|package|bench|test]" >&2; exit 2 ;;
 esac
 
 missing=()
