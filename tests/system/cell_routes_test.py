@@ -4,7 +4,9 @@
 Runs the real program on the private display and buses of session.py and, before any drill, puts text into one cell after another
 the way a user can: keys typed through XTEST, the clipboard and the X
 primary selection owned by xsel, Shift+Insert, a middle click, the cell's
-context menu opened with a right click, and the arrows moving the caret. Every case ends by typing a
+context menu opened with a right click, and the arrows moving the caret; and
+right or middle clicks elsewhere, which must leave the focus in the cell
+they found it in. Every case ends by typing a
 digit, so that reading the cell's text through the accessibility bus comes
 after the program has handled all of it.
 
@@ -23,9 +25,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session  # noqa: E402
 from session import fail, log, run  # noqa: E402
 
+# The push buttons at window coordinates: left, top, width, height.
+BUTTONS = {"start": (504, 59, 217, 45), "grade": (504, 111, 217, 45), "quit": (504, 459, 217, 45)}
+
 # Each case: a name, the steps, and the text the focused cell must end with.
-# Steps: ("click", cell, button), ("type", text), ("keys", key...),
-# ("clipboard", text) and ("primary", text) for the X selections.
+# Steps: ("click", cell, mouse button), ("press", push button, mouse button)
+# with a mouse button other than the left one, which would click it,
+# ("type", text), ("keys", key...), ("clipboard", text) and ("primary", text)
+# for the X selections.
 CASES = [
     ("typed character outside the BMP is discarded whole",
      [("click", 1, 1), ("type", "1\U0001F44D2")], "12"),
@@ -36,11 +43,14 @@ CASES = [
     ("pasted surrogate pair is not split by the limit",
      [("clipboard", "7\U0001F44D"), ("click", 4, 1), ("keys", "shift+Insert"), ("type", "5")],
      "75"),
-    ("middle click does not paste the primary selection",
-     [("primary", "88"), ("click", 5, 2), ("type", "5")], "5"),
+    ("middle click on another cell neither pastes the primary selection nor enters it",
+     [("click", 5, 1), ("type", "1"), ("primary", "88"), ("click", 10, 2), ("type", "5")], "15"),
     ("right click into a full cell selects it for the menu's paste",
      [("click", 6, 1), ("type", "12"), ("click", 7, 1), ("clipboard", "3\n4"),
       ("click", 6, 3), ("keys", "p")], "3"),
+    ("right and middle clicks on the buttons leave the focus in the cell",
+     [("click", 11, 1), ("type", "1"), ("press", "start", 3), ("press", "grade", 3),
+      ("press", "grade", 2), ("press", "quit", 2), ("type", "2")], "12"),
     ("up and down move along the line, shift selecting",
      [("click", 8, 1), ("type", "1"), ("keys", "Up"), ("type", "5"),
       ("keys", "Home", "shift+Down"), ("type", "7")], "71"),
@@ -72,10 +82,17 @@ class Routes:
         run(["xdotool", "mousemove", "--window", self.s.win,
                  str(x + w // 2), str(y + h // 2), "click", str(button)], env=self.s.env)
 
+    def press(self, name, button):
+        x, y, w, h = BUTTONS[name]
+        run(["xdotool", "mousemove", "--window", self.s.win,
+             str(x + w // 2), str(y + h // 2), "click", str(button)], env=self.s.env)
+
     def step(self, step):
         what, *args = step
         if what == "click":
             self.click(*args)
+        elif what == "press":
+            self.press(*args)
         elif what == "type":
             run(["xdotool", "type", "--delay", "50", args[0]], env=self.s.env)
         elif what == "keys":
