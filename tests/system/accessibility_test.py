@@ -10,7 +10,9 @@ the test loudly; nothing is skipped.
 
 With --check hint it reads the enlarged hint instead: with the pointer
 resting on the start button, a tool tip reading "れんしゅうをはじめます"
-announces itself as showing, which is what a screen reader speaks.
+announces itself as showing, which is what a screen reader speaks; so does
+the grade button's, also when the pointer comes back to it from outside the
+window to the very same pixel.
 
 Usage: accessibility_test.py [--check drill|hint] <path to koropon>
 """
@@ -165,6 +167,15 @@ def read_the_hint(s):
     # Straight onto the next button while the hint is up: its hint takes the
     # place of the first at once, and is announced as well.
     grade = bus.by_role_name(pyatspi.ROLE_PUSH_BUTTON, "さいてん")
+    rest_on(grade, GRADE_HINT)
+    # Out of the window until the hint has gone, then back to the very pixel
+    # it was shown at, which brings the program no pointer move: the hint
+    # shows again all the same.
+    def gone():
+        tip = bus.by_role_name(pyatspi.ROLE_TOOL_TIP, GRADE_HINT)
+        return tip is None or not tip.getState().contains(pyatspi.STATE_SHOWING)
+    subprocess.run(["xdotool", "mousemove", "0", "0"], env=s.env, check=True, timeout=30)
+    bus.wait("the hint to go", gone)
     rest_on(grade, GRADE_HINT)
     log("a screen reader can read the hint")
 
