@@ -35,7 +35,10 @@ import session  # noqa: E402
 
 TITLE = " (^-^)) ころぽん"
 # Opened at run time, so no library dependency names them.
-RUNTIME_PACKAGES = ["fonts-ipafont-gothic", "qt6-qpa-plugins", "qt6-translations-l10n"]
+# qt6-wayland: the Wayland platform plugin, so that a Wayland session runs the
+# program natively rather than through XWayland.
+RUNTIME_PACKAGES = ["fonts-ipafont-gothic", "qt6-qpa-plugins", "qt6-wayland",
+                    "qt6-translations-l10n"]
 
 failures = []
 
