@@ -96,7 +96,7 @@ private slots:
     // desktop file name (the Wayland app id) is the built entry's, and the
     // application name (the X11 window class) its StartupWMClass, even for a
     // program file named otherwise (KOROPON.EXE here).
-    void desktopNamesAreTheBuiltEntrys()
+    void desktopNamesAreThoseOfTheBuiltEntry()
     {
         QFile entry(QStringLiteral(KOROPON_DESKTOP_ENTRY));
         QVERIFY2(entry.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(entry.fileName()));
