@@ -6,6 +6,10 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+
 namespace koropon::app {
 
 QString applicationTitle(const QString& executablePath)
@@ -28,10 +32,32 @@ bool installQtTranslation()
     return false;
 }
 
+bool useUtf8CharacterType()
+{
+    auto isUtf8 = [] { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; };
+    if (isUtf8())
+        return true;
+    // Only the character type changes: messages, numbers and dates stay in
+    // the user's locale. C.UTF-8 comes with the C library on every Debian.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    return isUtf8();
+}
+
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     controls::setTitle(applicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
+    // The desktop finds the program's menu entry, and so its name and icon,
+    // by these. On Wayland the desktop file name is the app id. On X11 Qt
+    // writes the executable's name as WM_CLASS's instance and the
+    // application name as its class; fixing the class keeps it equal to the
+    // entry's StartupWMClass even when the program is started under another
+    // name. Both must be set before the first window is created.
+    setDesktopFileName(QStringLiteral(KOROPON_APP_ID));
+    setApplicationName(QStringLiteral(KOROPON_WM_CLASS));
+    // QApplication has just set the C library's locale from the environment;
+    // every title Qt gives the X server from here on is converted right.
+    useUtf8CharacterType();
     installQtTranslation();
 }
 

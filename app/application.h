@@ -1,5 +1,6 @@
-// The application: the title the desktop shows for the program, Qt's
-// Japanese texts, and the last net for exceptions that reach the event loop.
+// The application: the title the desktop shows for the program, the names
+// the desktop links its window to the menu entry by, Qt's Japanese texts, and
+// the last net for exceptions that reach the event loop.
 #pragma once
 
 #include <QApplication>
@@ -17,11 +18,22 @@ QString applicationTitle(const QString& executablePath);
 // texts then stay in English.
 bool installQtTranslation();
 
+// Makes the C library's character type UTF-8 when the user's locale has
+// another (LANG=C, a legacy code page). Qt reads and writes every local 8-bit
+// text as UTF-8 whatever the locale, but hands the window title to Xlib,
+// which converts it into the X11 title property WM_NAME by the C library's
+// character type: in the C locale it takes the UTF-8 bytes for Latin-1 and
+// the old title shows garbled. True if the character type is UTF-8 after.
+bool useUtf8CharacterType();
+
 class Application : public QApplication {
     Q_OBJECT
 
 public:
-    // Sets title() from argv[0] and installs Qt's Japanese texts.
+    // Sets title() from argv[0], names the program to the desktop (the
+    // desktop file name, which Wayland takes as the app id, and the X11
+    // window class), makes the character type UTF-8 and installs Qt's
+    // Japanese texts.
     Application(int& argc, char** argv);
 
     // The last net: an exception escaping an event's delivery is reported,

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/design_palette.h"
 #include "app/display_failure.h"
 #include "app/font_warmup.h"
 #include "controls/classic_style.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     std::optional<koropon::app::DisplayFailureReport> failure(std::in_place, "koropon");
     koropon::app::Application app(argc, argv);
     failure.reset();
+    koropon::app::pinDesignPalette();
     warmup.join();
     koropon::window::pinApplicationFont();
     koropon::window::DrillWindow form;

@@ -8,9 +8,12 @@
 
 #include <QtTest>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 
 #include <functional>
+#include <langinfo.h>
 #include <stdexcept>
 
 using namespace koropon;
@@ -80,6 +83,31 @@ private slots:
     }
 
     void titleComesFromTheProgramFile() { QCOMPARE(startupTitle_, QStringLiteral("Koropon")); }
+
+    // Guards against WM_NAME garbled under LANG=C (this test's locale): Xlib
+    // converts the title by the C library's character type, which must be
+    // UTF-8 once the application exists.
+    void characterTypeIsUtf8UnderTheCLocale()
+    {
+        QCOMPARE(QByteArray(nl_langinfo(CODESET)), QByteArrayLiteral("UTF-8"));
+    }
+
+    // Guards against a window the desktop cannot link to its menu entry: the
+    // desktop file name (the Wayland app id) is the built entry's, and the
+    // application name (the X11 window class) its StartupWMClass, even for a
+    // program file named otherwise (KOROPON.EXE here).
+    void desktopNamesAreThoseOfTheBuiltEntry()
+    {
+        QFile entry(QStringLiteral(KOROPON_DESKTOP_ENTRY));
+        QVERIFY2(entry.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(entry.fileName()));
+        QString startupClass;
+        for (const QString& line : QString::fromUtf8(entry.readAll()).split(u'\n'))
+            if (line.startsWith(u"StartupWMClass="))
+                startupClass = line.section(u'=', 1);
+        QCOMPARE(QGuiApplication::desktopFileName() + QStringLiteral(".desktop"), QFileInfo(entry).fileName());
+        QVERIFY(!startupClass.isEmpty());
+        QCOMPARE(QCoreApplication::applicationName(), startupClass);
+    }
 
     void errorBoxText_data()
     {

@@ -13,8 +13,9 @@ a folder of the build directory, then:
     root; unpacked, the desktop files pass the desktop's validators
     (packaging/check_install.sh);
   - the unpacked binary runs: on the private display of session.py its
-    window comes up with the program's title and shows the board, and the
-    quit button ends it with 0.
+    window comes up with the program's title, the window class the packaged
+    desktop entry names (StartupWMClass), and shows the board, and the quit
+    button ends it with 0.
 Nothing is installed into the system.
 
 Usage: package_test.py <build dir> <source dir> <application id> <version>
@@ -35,7 +36,10 @@ import session  # noqa: E402
 
 TITLE = " (^-^)) ころぽん"
 # Opened at run time, so no library dependency names them.
-RUNTIME_PACKAGES = ["fonts-ipafont-gothic", "qt6-qpa-plugins", "qt6-translations-l10n"]
+# qt6-wayland: the Wayland platform plugin, so that a Wayland session runs the
+# program natively rather than through XWayland.
+RUNTIME_PACKAGES = ["fonts-ipafont-gothic", "qt6-qpa-plugins", "qt6-wayland",
+                    "qt6-translations-l10n"]
 
 failures = []
 
@@ -168,7 +172,7 @@ def check_files(deb):
     check(not not_root, "not owned by root: %r" % not_root)
 
 
-def check_window(binary):
+def check_window(binary, entry):
     s = session.Session(binary, "package", shots_dir=os.path.join(build, "tests", "system", "package_shots"))
     try:
         s.start()
@@ -176,6 +180,13 @@ def check_window(binary):
         m = re.fullmatch(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"\n?', prop)
         title = m.group(1) if m else prop
         check(title == TITLE, "window title is %r, expected %r" % (title, TITLE))
+        # The desktop links the window to the packaged entry by its class.
+        prop = session.run(["xprop", "-id", s.win, "WM_CLASS"], env=s.env).decode()
+        wm_class = re.findall(r'"([^"]*)"', prop)
+        with open(entry, encoding="utf-8") as f:
+            startup = re.findall(r"^StartupWMClass=(.*)$", f.read(), re.M)
+        check(len(wm_class) == 2 and startup and wm_class[1] == startup[0],
+              "WM_CLASS %r is not the packaged entry's StartupWMClass %r" % (wm_class, startup))
         s.wait_focus(session.START)
         shot = s.settled_shot("packaged", lambda shot: None)
         face = session.background(shot, session.tile_rect(5, 5))
@@ -210,7 +221,7 @@ def main():
         cp = subprocess.run([os.path.join(source, "packaging", "check_install.sh"),
                              "--installed", os.path.join(root, "usr"), app_id])
         check(cp.returncode == 0, "the unpacked desktop files do not validate")
-        check_window(binary)
+        check_window(binary, os.path.join(root, "usr", "share", "applications", app_id + ".desktop"))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     if failures:
