@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 
@@ -41,6 +42,13 @@ bool useUtf8CharacterType()
     // the user's locale. C.UTF-8 comes with the C library on every Debian.
     std::setlocale(LC_CTYPE, "C.UTF-8");
     return isUtf8();
+}
+
+void keepGtkAccessibilityBridgeOut()
+{
+    // Without overwriting: NO_AT_BRIDGE=0 is a user's way of asking for the
+    // bridge all the same.
+    setenv("NO_AT_BRIDGE", "1", 0);
 }
 
 Application::Application(int& argc, char** argv)

@@ -30,6 +30,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "koropon: no display to open the window on (DISPLAY is not set)\n");
         return 1;
     }
+    // Before the application, whose platform theme may start GTK, and before
+    // the warm-up thread, as the environment must not change while another
+    // thread may read it.
+    koropon::app::keepGtkAccessibilityBridgeOut();
     koropon::app::FontConfigWarmup warmup;
     // The window is drawn in the classic look: sunken cells, raised buttons.
     // That style also draws a cell's frame without antialiased curves, which

@@ -1,5 +1,6 @@
-// The application title, Qt's own texts and the error box: what the user
-// sees when a handler fails, and that a failing handler stops where it failed.
+// The application title, Qt's own texts, GTK's accessibility bridge kept out,
+// and the error box: what the user sees when a handler fails, and that a
+// failing handler stops where it failed.
 #include "app/application.h"
 #include "controls/aligned_edit.h"
 #include "controls/error_box.h"
@@ -107,6 +108,31 @@ private slots:
         QCOMPARE(QGuiApplication::desktopFileName() + QStringLiteral(".desktop"), QFileInfo(entry).fileName());
         QVERIFY(!startupClass.isEmpty());
         QCOMPARE(QCoreApplication::applicationName(), startupClass);
+    }
+
+    // Guards against GTK's accessibility bridge registering the program on
+    // the bus a second time, and against overriding a user's own setting.
+    void gtkAccessibilityBridgeStaysOutUnlessTheUserSetIt_data()
+    {
+        QTest::addColumn<QByteArray>("userValue"); // null: not set
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("not set: kept out") << QByteArray() << QByteArray("1");
+        QTest::newRow("user asks for the bridge") << QByteArray("0") << QByteArray("0");
+        QTest::newRow("set empty by the user") << QByteArray("") << QByteArray("");
+    }
+    void gtkAccessibilityBridgeStaysOutUnlessTheUserSetIt()
+    {
+        QFETCH(QByteArray, userValue);
+        QFETCH(QByteArray, value);
+        if (userValue.isNull())
+            qunsetenv("NO_AT_BRIDGE");
+        else
+            qputenv("NO_AT_BRIDGE", userValue);
+
+        keepGtkAccessibilityBridgeOut();
+
+        QVERIFY(qEnvironmentVariableIsSet("NO_AT_BRIDGE"));
+        QCOMPARE(qgetenv("NO_AT_BRIDGE"), value);
     }
 
     void errorBoxText_data()

@@ -14,8 +14,16 @@ announces itself as showing, which is what a screen reader speaks; so does
 the grade button's, also when the pointer comes back to it from outside the
 window to the very same pixel.
 
-Usage: accessibility_test.py [--check drill|hint] <path to koropon>
+With --gtk-theme it runs the program under Qt's GTK platform theme with that
+GTK theme, as a GNOME desktop with the theme's package installed has it.
+Either way the program must be on the bus exactly once: GTK, which the theme
+starts inside the program, brings an accessibility bridge of its own that
+would add a second, empty application of the same name and process, where a
+screen reader can look for the program and find nothing.
+
+Usage: accessibility_test.py [--check drill|hint] [--gtk-theme THEME] <path to koropon>
 """
+import argparse
 import os
 import re
 import subprocess
@@ -65,8 +73,33 @@ class Reader:
         # them when it joins the bus, while one registered just as it joins
         # can be missed, and then it sends no such events at all.
         self.s.spawn_program()
-        self.app = self.wait("the program on the accessibility bus", self.find_app)
+        # The program's own application shows its window; then every
+        # registration of the process has long been made.
+        self.app = self.wait("the program's window on the accessibility bus",
+                             lambda: next((a for a in self.applications() if a.childCount), None))
+        self.registered_once()
         return self.app
+
+    def applications(self):
+        """The applications on the bus with the program's process id."""
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        found = []
+        for i in range(desktop.childCount):
+            a = desktop.getChildAtIndex(i)
+            try:
+                if a is not None and a.get_process_id() == self.s.prog.pid:
+                    found.append(a)
+            except Exception:
+                pass
+        return found
+
+    def registered_once(self):
+        apps = self.applications()
+        if len(apps) != 1:
+            fail("the program is on the accessibility bus %d times: %s" % (
+                len(apps), ["%s (%s, %d children)" % (a.name, a.get_toolkit_name(), a.childCount)
+                            for a in apps]))
+        log("the program is on the accessibility bus once, as %r" % apps[0].name)
 
     def pump(self, seconds=0.0):
         end = time.monotonic() + seconds
@@ -88,17 +121,6 @@ class Reader:
             if time.monotonic() > deadline:
                 fail("timed out waiting for " + what)
             time.sleep(0.05)
-
-    def find_app(self):
-        desktop = self.pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            a = desktop.getChildAtIndex(i)
-            try:
-                if a is not None and a.get_process_id() == self.s.prog.pid:
-                    return a
-            except Exception:
-                pass
-        return None
 
     def descendants(self, o, depth=0):
         for i in range(o.childCount):
@@ -312,17 +334,31 @@ def follow_a_drill(s):
 
 
 def main():
-    args = sys.argv[1:]
-    what = "drill"
-    if len(args) == 3 and args[0] == "--check":
-        what = args[1]
-        args = args[2:]
-    if len(args) != 1 or what not in CHECKS:
-        print("usage: accessibility_test.py [--check %s] <koropon binary>" % "|".join(CHECKS),
-              file=sys.stderr)
-        return 2
-    s = Session(os.path.abspath(args[0]), "accessibility_" + what)
-    return run_checks(s, CHECKS[what], launch=False)
+    parser = argparse.ArgumentParser(description="A screen reader follows the program.")
+    parser.add_argument("--check", choices=sorted(CHECKS), default="drill")
+    parser.add_argument("--gtk-theme", help="run under Qt's GTK platform theme with this GTK theme")
+    parser.add_argument("binary")
+    args = parser.parse_args()
+    name = "accessibility_" + args.check + ("_gtk" if args.gtk_theme else "")
+    s = Session(os.path.abspath(args.binary), name)
+
+    def gtk_desktop(s, env):
+        # Nothing in the test's own environment may keep GTK's bridge out:
+        # that is the program's to do.
+        env.pop("NO_AT_BRIDGE", None)
+        return {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": args.gtk_theme}
+
+    def checks_under_gtk(s):
+        CHECKS[args.check](s)
+        # Without GTK inside the program the run would prove nothing.
+        with open("/proc/%d/maps" % s.prog.pid) as f:
+            if "/libgtk-3.so" not in f.read():
+                fail("the program runs without GTK: Qt's GTK platform theme did not start")
+        log("GTK runs inside the program, started by Qt's GTK platform theme")
+
+    if not args.gtk_theme:
+        return run_checks(s, CHECKS[args.check], launch=False)
+    return run_checks(s, checks_under_gtk, services=gtk_desktop, launch=False)
 
 
 if __name__ == "__main__":
