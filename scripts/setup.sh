@@ -43,9 +43,9 @@ test_packages=(
   desktop-file-utils appstream lintian
   # a real window manager to test the window's placement under
   openbox
-  # the desktop styles the contrast test shows the window in: Qt's GTK platform
-  # theme (which apt recommends with Qt) and GTK's light, dark and
-  # high-contrast themes
+  # the desktop styles the contrast and accessibility tests run the window in:
+  # Qt's GTK platform theme (which apt recommends with Qt) and GTK's light,
+  # dark and high-contrast themes
   qt6-gtk-platformtheme gnome-themes-extra
   # the locales the window title is checked under (ja_JP.UTF-8 and
   # en_US.UTF-8 are compiled by the test itself when missing)

@@ -274,10 +274,10 @@ def play_under(binary, palette, theme):
 
     def services(s, env):
         # Qt's GTK platform theme, as a GNOME desktop has it, with the GTK
-        # theme. GTK's own accessibility bridge, which the theme loads, would
-        # put a second, empty application with the program's process id on
-        # the bus, where the probes look for the program's.
-        return {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": theme, "NO_AT_BRIDGE": "1"}
+        # theme. The program keeps GTK's own accessibility bridge off the bus
+        # itself, so the probes find its one application there.
+        env.pop("NO_AT_BRIDGE", None)
+        return {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": theme}
 
     def checks(s):
         r = Run(s)
