@@ -33,7 +33,7 @@ from session import CLIENT_H, CLIENT_W, Shot, TestFailure, fail, log, run, spawn
 TEST_USER = "koropon-wl"
 APP_ID = "org.example.koropon"
 OUTPUT = "HEADLESS-1"
-OUTPUT_SIZE = (1280, 1024)
+OUTPUT_SIZE = (1280, 1024)  # logical pixels, at every scale
 
 
 def sway_config(scale):
@@ -41,7 +41,7 @@ def sway_config(scale):
     # XWayland, no bar; the window's title bar drawn by the compositor until a
     # test switches it.
     return "\n".join([
-        "output %s resolution %dx%d scale %d" % (OUTPUT, OUTPUT_SIZE[0], OUTPUT_SIZE[1], scale),
+        "output %s resolution %dx%d scale %d" % (OUTPUT, OUTPUT_SIZE[0] * scale, OUTPUT_SIZE[1] * scale, scale),
         "output %s background #202020 solid_color" % OUTPUT,
         "xwayland disable",
         "default_border normal",
@@ -117,6 +117,12 @@ class WaylandSession:
             if time.monotonic() > deadline:
                 fail("sway offers no output %s" % OUTPUT)
             time.sleep(0.05)
+        # A keyboard that stays: the seat has none of its own, and each wtype
+        # run brings one and takes it away again, which takes the keyboard
+        # focus from the window with it. This one only waits.
+        keyboard = spawn(["wtype", "-s", "86400000"], env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+        self.procs.append(("wtype", keyboard))
         log("sway headless on %s, scale %d" % (env["WAYLAND_DISPLAY"], self.scale))
         if launch:
             self.launch()
@@ -207,6 +213,13 @@ class WaylandSession:
                 return v
             time.sleep(0.1)
         fail("%s: %s" % (what, why))
+
+    def find_view_now(self):
+        """Reads the window's place and size again."""
+        v = self.find_view()
+        if v is None:
+            fail("the program's window is gone from the compositor's tree")
+        self.view = v
 
     def is_floating(self):
         return self.view.get("type") == "floating_con"
