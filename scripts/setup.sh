@@ -42,6 +42,9 @@ test_packages=(
   clang libclang-rt-14-dev strace valgrind
   # a Japanese input method for the typing test, run as a user the test makes
   ibus ibus-mozc passwd util-linux
+  # a real headless Wayland compositor (run as a user the test makes, as it
+  # refuses root), its keys and pictures, and Qt's Wayland platform plugin
+  sway wtype grim qt6-wayland
 )
 
 case "$need" in

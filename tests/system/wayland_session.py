@@ -238,14 +238,16 @@ class WaylandSession:
 
     # -- input
 
-    def keys(self, *keys):
+    def keys(self, *keys, delay_ms=0):
         """Keys by their xdotool names: single characters are typed as text,
-        longer names pressed as keys."""
+        longer names pressed as keys; all in one burst unless `delay_ms`
+        puts a pause after each."""
         self.check_alive()
         cmd = ["wtype"]
         for k in keys:
             cmd += [k] if len(k) == 1 else ["-k", k]
-            cmd += ["-s", "20"]
+            if delay_ms:
+                cmd += ["-s", str(delay_ms)]
         run(cmd, timeout=60, env=self.env)
 
     def pointer_to(self, x, y):

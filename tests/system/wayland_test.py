@@ -210,12 +210,17 @@ def start_drill(s, bus, cells):
 
 
 def type_sums(s, sums, order, after=None):
-    """Types each sum and Enter, in reading order; `after(k)` runs after the
-    k-th answer (1-based) when given."""
-    for k, cr in enumerate(order, 1):
-        s.keys(*(list(str(sums[cr])) + ["Return"]))
+    """Types each sum and Enter, in reading order, a row of five answers in
+    one burst as a quick child types them; `after(k)` runs after the k-th
+    answer (1-based) when given."""
+    for first in range(0, len(order), 5):
+        keys = []
+        for cr in order[first:first + 5]:
+            keys += list(str(sums[cr])) + ["Return"]
+        s.keys(*keys)
         if after:
-            after(k)
+            for k in range(first + 1, first + 6):
+                after(k)
 
 
 def reading_order():
