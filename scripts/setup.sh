@@ -45,6 +45,8 @@ test_packages=(
   # a real headless Wayland compositor (run as a user the test makes, as it
   # refuses root), its keys and pictures, and Qt's Wayland platform plugin
   sway wtype grim qt6-wayland
+  # the helper that gives the headless seat a pointer (wayland-client headers)
+  libwayland-dev
 )
 
 case "$need" in

@@ -19,6 +19,7 @@ when run as root.
 import json
 import os
 import pwd
+import select
 import shutil
 import subprocess
 import sys
@@ -57,9 +58,10 @@ class WaylandSession:
     spawn_program, find_window, check_alive, keys), so that the accessibility
     reader works on either."""
 
-    def __init__(self, binary, name, shots_dir=None, scale=1):
+    def __init__(self, binary, name, shots_dir=None, scale=1, pointer=None):
         self.binary = binary
         self.scale = scale
+        self.pointer = pointer
         self.procs = []
         self.shots = []
         self.prog = None
@@ -123,9 +125,21 @@ class WaylandSession:
         keyboard = spawn(["wtype", "-s", "86400000"], env=env, stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
         self.procs.append(("wtype", keyboard))
+        if self.pointer:
+            self.start_pointer()
         log("sway headless on %s, scale %d" % (env["WAYLAND_DISPLAY"], self.scale))
         if launch:
             self.launch()
+
+    def start_pointer(self):
+        """The virtual pointer that gives the seat a pointer, so that sway's
+        cursor commands reach the windows."""
+        proc = spawn([self.pointer], env=self.env, stdout=subprocess.PIPE,
+                     stderr=open(os.path.join(self.tmp, "pointer.log"), "wb"))
+        self.procs.append(("virtual_pointer", proc))
+        ready, _, _ = select.select([proc.stdout], [], [], 20)
+        if not ready or proc.stdout.readline().strip() != b"ready":
+            fail("the virtual pointer did not start: " + self.tail(os.path.join(self.tmp, "pointer.log")))
 
     @staticmethod
     def tail(path):
@@ -345,12 +359,16 @@ def ensure_test_user():
         return pwd.getpwnam(TEST_USER)
     except KeyError:
         pass
-    run(["useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent",
-         "--shell", "/usr/sbin/nologin", TEST_USER])
+    try:
+        run(["useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent",
+             "--shell", "/usr/sbin/nologin", TEST_USER])
+    except TestFailure:
+        # Another test run side by side may have made it just now.
+        pass
     return pwd.getpwnam(TEST_USER)
 
 
-def run_as_test_user(script, args, binary, shots):
+def run_as_test_user(script, args, binary, shots, helpers=()):
     """Runs `script` again as the test's own user, with `binary` and the
     test's modules copied into a folder of that user's (the build folder may
     be one it cannot reach); the pictures come back to `shots`."""
@@ -361,6 +379,10 @@ def run_as_test_user(script, args, binary, shots):
         for name in ("session.py", "wayland_session.py", os.path.basename(script)):
             shutil.copy2(os.path.join(here, name), stage)
         staged_binary = shutil.copy2(binary, stage)
+        # Helper programs are passed on as "--option path", the copy's path.
+        args = list(args)
+        for option, path in helpers:
+            args += [option, shutil.copy2(path, stage)]
         stage_shots = os.path.join(stage, "shots")
         for root, dirs, files in os.walk(stage):
             for n in [root] + [os.path.join(root, f) for f in files]:

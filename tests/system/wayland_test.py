@@ -23,7 +23,10 @@ through grim pictures, sway's window tree and the accessibility bus:
                     Qt's own and a bare border during a drill.
 
 Usage: wayland_test.py [--check NAME] [--scale N] [--app-id ID] [--shots DIR]
-                       <koropon binary>
+                       [--pointer VIRTUAL_POINTER] <koropon binary>
+
+--pointer names the helper that gives sway's seat a pointer; without it the
+clicks reach no window.
 
 Needs what wayland_session.py needs. On failure the pictures are written
 under the build directory (tests/system/wayland_<check>_shots).
@@ -447,7 +450,7 @@ def installed_app_id(binary):
 
 def main():
     args = sys.argv[1:]
-    opts = {"--check": "drill", "--scale": "1", "--app-id": None, "--shots": None}
+    opts = {"--check": "drill", "--scale": "1", "--app-id": None, "--shots": None, "--pointer": None}
     while len(args) > 1 and args[0] in opts:
         opts[args[0]] = args[1]
         args = args[2:]
@@ -472,8 +475,9 @@ def main():
         passed = ["--check", what, "--scale", opts["--scale"]]
         if app:
             passed += ["--app-id", app]
-        return wayland_session.run_as_test_user(os.path.abspath(__file__), passed, binary, shots)
-    s = wayland_session.WaylandSession(binary, name, shots, scale=int(opts["--scale"]))
+        helpers = [("--pointer", os.path.abspath(opts["--pointer"]))] if opts["--pointer"] else []
+        return wayland_session.run_as_test_user(os.path.abspath(__file__), passed, binary, shots, helpers)
+    s = wayland_session.WaylandSession(binary, name, shots, scale=int(opts["--scale"]), pointer=opts["--pointer"])
     checks = CHECKS[what]
     if what == "app-id":
         return wayland_session.run_checks(s, lambda s: checks(s, app), launch=False)
