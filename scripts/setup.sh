@@ -47,6 +47,8 @@ test_packages=(
   sway wtype grim qt6-wayland
   # the helper that gives the headless seat a pointer (wayland-client headers)
   libwayland-dev
+  # the drill through XWayland on the same compositor
+  xwayland
 )
 
 case "$need" in

@@ -37,14 +37,14 @@ OUTPUT = "HEADLESS-1"
 OUTPUT_SIZE = (1280, 1024)  # logical pixels, at every scale
 
 
-def sway_config(scale):
-    # Nothing of a user's configuration: one output of a fixed size, no
-    # XWayland, no bar; the window's title bar drawn by the compositor until a
-    # test switches it.
+def sway_config(scale, xwayland):
+    # Nothing of a user's configuration: one output of a fixed size, XWayland
+    # only when asked for (then started at once), no bar; the window's title
+    # bar drawn by the compositor until a test switches it.
     return "\n".join([
         "output %s resolution %dx%d scale %d" % (OUTPUT, OUTPUT_SIZE[0] * scale, OUTPUT_SIZE[1] * scale, scale),
         "output %s background #202020 solid_color" % OUTPUT,
-        "xwayland disable",
+        "xwayland %s" % ("force" if xwayland else "disable"),
         "default_border normal",
         "focus_follows_mouse no",
         "",
@@ -58,10 +58,12 @@ class WaylandSession:
     spawn_program, find_window, check_alive, keys), so that the accessibility
     reader works on either."""
 
-    def __init__(self, binary, name, shots_dir=None, scale=1, pointer=None):
+    def __init__(self, binary, name, shots_dir=None, scale=1, pointer=None, platform="wayland"):
         self.binary = binary
         self.scale = scale
         self.pointer = pointer
+        # "xcb": the program through XWayland, on the X server sway starts.
+        self.platform = platform
         self.procs = []
         self.shots = []
         self.prog = None
@@ -94,7 +96,8 @@ class WaylandSession:
 
         config = os.path.join(self.tmp, "sway.conf")
         with open(config, "w") as f:
-            f.write(sway_config(self.scale))
+            f.write(sway_config(self.scale, self.platform == "xcb"))
+        x_before = set(os.listdir("/tmp/.X11-unix")) if os.path.isdir("/tmp/.X11-unix") else set()
         sway_env = dict(env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
                         WLR_RENDERER="pixman", WLR_HEADLESS_OUTPUTS="1")
         sway = spawn(["sway", "--config", config], env=sway_env,
@@ -119,6 +122,8 @@ class WaylandSession:
             if time.monotonic() > deadline:
                 fail("sway offers no output %s" % OUTPUT)
             time.sleep(0.05)
+        if self.platform == "xcb":
+            env["DISPLAY"] = self.wait_xwayland(x_before)
         # A keyboard that stays: the seat has none of its own, and each wtype
         # run brings one and takes it away again, which takes the keyboard
         # focus from the window with it. This one only waits.
@@ -130,6 +135,22 @@ class WaylandSession:
         log("sway headless on %s, scale %d" % (env["WAYLAND_DISPLAY"], self.scale))
         if launch:
             self.launch()
+
+    def wait_xwayland(self, before):
+        """The X display of the XWayland that sway starts: the socket that
+        was not there before it."""
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            new = set(os.listdir("/tmp/.X11-unix")) - before if os.path.isdir("/tmp/.X11-unix") else set()
+            for name in sorted(new):
+                if name.startswith("X") and name[1:].isdigit():
+                    display = ":" + name[1:]
+                    if subprocess.run(["xdpyinfo", "-display", display], capture_output=True,
+                                      timeout=10).returncode == 0:
+                        log("XWayland on %s" % display)
+                        return display
+            time.sleep(0.1)
+        fail("sway started no XWayland: " + self.tail(self.sway_log))
 
     def start_pointer(self):
         """The virtual pointer that gives the seat a pointer, so that sway's
@@ -149,9 +170,9 @@ class WaylandSession:
         except OSError:
             return ""
 
-    def spawn_program(self, platform="wayland"):
+    def spawn_program(self):
         prog_env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                        QT_QPA_PLATFORM=platform)
+                        QT_QPA_PLATFORM=self.platform)
         self.prog = spawn([self.binary], env=prog_env, stdout=open(self.prog_log, "wb"),
                           stderr=subprocess.STDOUT)
         return self.prog

@@ -23,10 +23,12 @@ through grim pictures, sway's window tree and the accessibility bus:
                     Qt's own and a bare border during a drill.
 
 Usage: wayland_test.py [--check NAME] [--scale N] [--app-id ID] [--shots DIR]
-                       [--pointer VIRTUAL_POINTER] <koropon binary>
+                       [--pointer VIRTUAL_POINTER] [--platform wayland|xcb]
+                       <koropon binary>
 
 --pointer names the helper that gives sway's seat a pointer; without it the
-clicks reach no window.
+clicks reach no window. --platform xcb runs the program through the XWayland
+that sway then starts.
 
 Needs what wayland_session.py needs. On failure the pictures are written
 under the build directory (tests/system/wayland_<check>_shots).
@@ -158,12 +160,12 @@ class Reader:
         frame = self.frame()
         if frame is None:
             return None
-        origin = frame.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        origin = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         cells = {}
         for o in self.descendants(self.app):
             if o.getRole() not in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
                 continue
-            e = o.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+            e = o.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             c, cr = divmod(e.x - origin.x - BOARD_X, TILE_W)
             r, rr = divmod(e.y - origin.y - BOARD_Y, TILE_H)
             if (e.width, e.height) == (TILE_W, TILE_H) and cr == 0 and rr == 0 and 1 <= c <= 5 and 1 <= r <= 5:
@@ -450,7 +452,8 @@ def installed_app_id(binary):
 
 def main():
     args = sys.argv[1:]
-    opts = {"--check": "drill", "--scale": "1", "--app-id": None, "--shots": None, "--pointer": None}
+    opts = {"--check": "drill", "--scale": "1", "--app-id": None, "--shots": None, "--pointer": None,
+            "--platform": "wayland"}
     while len(args) > 1 and args[0] in opts:
         opts[args[0]] = args[1]
         args = args[2:]
@@ -466,18 +469,21 @@ def main():
     name = "wayland_%s" % what.replace("-", "_")
     if opts["--scale"] != "1":
         name += "_at_scale_" + opts["--scale"]
+    if opts["--platform"] != "wayland":
+        name += "_" + opts["--platform"]
     shots = opts["--shots"] or os.path.join(build, "tests", "system", name + "_shots")
     app = opts["--app-id"] or installed_app_id(binary)
     if what == "app-id" and not app:
         print("FAIL: no desktop entry found beside %s" % binary, file=sys.stderr)
         return 1
     if os.geteuid() == 0:
-        passed = ["--check", what, "--scale", opts["--scale"]]
+        passed = ["--check", what, "--scale", opts["--scale"], "--platform", opts["--platform"]]
         if app:
             passed += ["--app-id", app]
         helpers = [("--pointer", os.path.abspath(opts["--pointer"]))] if opts["--pointer"] else []
         return wayland_session.run_as_test_user(os.path.abspath(__file__), passed, binary, shots, helpers)
-    s = wayland_session.WaylandSession(binary, name, shots, scale=int(opts["--scale"]), pointer=opts["--pointer"])
+    s = wayland_session.WaylandSession(binary, name, shots, scale=int(opts["--scale"]), pointer=opts["--pointer"],
+                                       platform=opts["--platform"])
     checks = CHECKS[what]
     if what == "app-id":
         return wayland_session.run_checks(s, lambda s: checks(s, app), launch=False)
