@@ -1,6 +1,7 @@
 #include "window/window_guards.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -8,6 +9,9 @@ namespace koropon::window {
 namespace {
 
 constexpr Qt::WindowStates kAwayStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+// How long after a minimise request the loss of activation is taken for the
+// compositor's answer to it: it comes within a frame or two.
+constexpr qint64 kMinimiseAnswerMs = 1000;
 
 } // namespace
 
@@ -52,6 +56,13 @@ bool NormalStateKeeper::eventFilter(QObject* watched, QEvent* event)
         case QEvent::WindowStateChange:
             restoreLater();
             break;
+        case QEvent::WindowDeactivate:
+            if (minimiseAsked_.isValid() && minimiseAsked_.elapsed() < kMinimiseAnswerMs) {
+                minimiseAsked_.invalidate();
+                remapPending_ = true;
+                restoreLater();
+            }
+            break;
         default:
             break;
         }
@@ -68,7 +79,16 @@ void NormalStateKeeper::watchHandle()
     // Qt's own title bar on Wayland asks the window for the minimised state
     // directly, which the widget never hears of: the protocol reports no
     // minimised state back.
-    connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState) { restoreLater(); });
+    connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if (state == Qt::WindowMinimized && QGuiApplication::platformName() == QLatin1String("wayland")) {
+            // The protocol never says whether the compositor did minimise the
+            // window (sway ignores the request, mutter hides the window). One
+            // that did takes the window's activation away at once, which is
+            // what is waited for.
+            minimiseAsked_.start();
+        }
+        restoreLater();
+    });
 }
 
 void NormalStateKeeper::restoreLater()
@@ -84,6 +104,16 @@ void NormalStateKeeper::restoreLater()
 void NormalStateKeeper::restore()
 {
     pending_ = false;
+    if (remapPending_) {
+        // Wayland has no request that brings a minimised window back, and an
+        // activation request from the program does not either (mutter takes
+        // it for a plea for attention): the window is shown anew instead, as
+        // a new window of the same size, which the compositor places.
+        remapPending_ = false;
+        window_->hide();
+        window_->show();
+        return;
+    }
     QWindow* handle = window_->windowHandle();
     const Qt::WindowStates states = window_->windowState() | (handle ? handle->windowStates() : Qt::WindowNoState);
     if (!(states & kAwayStates))
@@ -91,9 +121,7 @@ void NormalStateKeeper::restore()
     window_->setWindowState(window_->windowState() & ~kAwayStates);
     if (handle)
         handle->setWindowStates(handle->windowStates() & ~kAwayStates);
-    // A minimised window comes back only by being activated (on Wayland an
-    // activation request, which the compositor honours for the window that
-    // just had the user's click).
+    // A minimised X11 window comes back by being activated.
     if (states & Qt::WindowMinimized)
         window_->activateWindow();
 }

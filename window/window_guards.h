@@ -3,6 +3,7 @@
 // the same place.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
@@ -35,7 +36,8 @@ private:
 // and the compositor may send a maximised or full-screen state as well; the
 // fixed-size window would then be moved to a corner, or hidden with no
 // taskbar to bring it back from. Each such state is undone as soon as it is
-// reported, and a minimised window is activated again.
+// reported; a minimised window is activated again, or on Wayland, where
+// nothing brings a minimised window back, shown anew.
 class NormalStateKeeper : public QObject {
 public:
     explicit NormalStateKeeper(QWidget* window);
@@ -49,6 +51,8 @@ private:
     QWidget* window_;
     QPointer<QWindow> watched_;
     bool pending_ = false;
+    bool remapPending_ = false;
+    QElapsedTimer minimiseAsked_;  // running from a minimise request on Wayland
 };
 
 } // namespace koropon::window
