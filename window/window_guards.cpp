@@ -106,9 +106,9 @@ void NormalStateKeeper::restore()
     pending_ = false;
     if (remapPending_) {
         // Wayland has no request that brings a minimised window back, and an
-        // activation request from the program does not either (mutter takes
-        // it for a plea for attention): the window is shown anew instead, as
-        // a new window of the same size, which the compositor places.
+        // activation request from the program does not either (tried on
+        // mutter): the window is shown anew instead, as a new window of the
+        // same size, which the compositor places.
         remapPending_ = false;
         window_->hide();
         window_->show();
