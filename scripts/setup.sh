@@ -49,6 +49,9 @@ test_packages=(
   libwayland-dev
   # the drill through XWayland on the same compositor
   xwayland
+  # GNOME's compositor, which leaves the title bar to the program, nested on
+  # a private X server for the title-bar test
+  mutter
 )
 
 case "$need" in
