@@ -97,7 +97,6 @@ class WaylandSession:
         config = os.path.join(self.tmp, "sway.conf")
         with open(config, "w") as f:
             f.write(sway_config(self.scale, self.platform == "xcb"))
-        x_before = set(os.listdir("/tmp/.X11-unix")) if os.path.isdir("/tmp/.X11-unix") else set()
         sway_env = dict(env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
                         WLR_RENDERER="pixman", WLR_HEADLESS_OUTPUTS="1")
         sway = spawn(["sway", "--config", config], env=sway_env,
@@ -123,7 +122,7 @@ class WaylandSession:
                 fail("sway offers no output %s" % OUTPUT)
             time.sleep(0.05)
         if self.platform == "xcb":
-            env["DISPLAY"] = self.wait_xwayland(x_before)
+            env["DISPLAY"] = self.wait_xwayland()
         # A keyboard that stays: the seat has none of its own, and each wtype
         # run brings one and takes it away again, which takes the keyboard
         # focus from the window with it. This one only waits.
@@ -136,19 +135,22 @@ class WaylandSession:
         if launch:
             self.launch()
 
-    def wait_xwayland(self, before):
-        """The X display of the XWayland that sway starts: the socket that
-        was not there before it."""
+    def wait_xwayland(self):
+        """The X display of the XWayland that sway starts, as sway gives it
+        to the programs it starts itself."""
+        path = os.path.join(self.tmp, "xwayland-display")
+        self.swaymsg("exec", "printenv DISPLAY > %s.part && mv %s.part %s" % (path, path, path))
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
-            new = set(os.listdir("/tmp/.X11-unix")) - before if os.path.isdir("/tmp/.X11-unix") else set()
-            for name in sorted(new):
-                if name.startswith("X") and name[1:].isdigit():
-                    display = ":" + name[1:]
-                    if subprocess.run(["xdpyinfo", "-display", display], capture_output=True,
-                                      timeout=10).returncode == 0:
-                        log("XWayland on %s" % display)
-                        return display
+            try:
+                with open(path) as f:
+                    display = f.read().strip()
+            except OSError:
+                display = ""
+            if display and subprocess.run(["xdpyinfo", "-display", display], capture_output=True,
+                                          timeout=10).returncode == 0:
+                log("XWayland on %s" % display)
+                return display
             time.sleep(0.1)
         fail("sway started no XWayland: " + self.tail(self.sway_log))
 
