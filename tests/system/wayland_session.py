@@ -29,7 +29,7 @@ import time
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session  # noqa: E402
-from session import CLIENT_H, CLIENT_W, Shot, TestFailure, fail, log, run, spawn, stop  # noqa: E402
+from session import Shot, TestFailure, fail, log, run, spawn, stop  # noqa: E402
 
 TEST_USER = "koropon-wl"
 APP_ID = "org.example.koropon"
