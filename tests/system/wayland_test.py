@@ -17,7 +17,9 @@ through grim pictures, sway's window tree and the accessibility bus:
   --check maximise  with Qt's own title bar on, its maximise and minimise
                     buttons, a double click on the bar and the compositor's
                     full-screen state change neither the window's size nor
-                    its place, nor hide it;
+                    its place, nor hide it (sway itself ignores maximise and
+                    minimise requests; wayland_gnome_test.py presses the
+                    buttons where the compositor honours them);
   --check painted   the whole window is painted after mapping, and again
                     after every switch between the compositor's title bar,
                     Qt's own and a bare border during a drill.
