@@ -54,6 +54,16 @@ test_packages=(
   clang libclang-rt-14-dev strace valgrind
   # a Japanese input method for the typing test, run as a user the test makes
   ibus ibus-mozc passwd util-linux
+  # a real headless Wayland compositor (run as a user the test makes, as it
+  # refuses root), its keys and pictures, and Qt's Wayland platform plugin
+  sway wtype grim qt6-wayland
+  # the helper that gives the headless seat a pointer (wayland-client headers)
+  libwayland-dev
+  # the drill through XWayland on the same compositor
+  xwayland
+  # GNOME's compositor, which leaves the title bar to the program, nested on
+  # a private X server for the title-bar test
+  mutter
 )
 
 case "$need" in

@@ -14,6 +14,7 @@
 #include "window/frame_extents.h"
 #include "window/logo_image.h"
 #include "window/window_definition.h"
+#include "window/window_guards.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -105,6 +106,8 @@ DrillWindow::DrillWindow(Counters counters)
     wireHandlers();
     updateAccessibleNames();
     qApp->installEventFilter(new PendingFocusFlusher(this));
+    new WholeRepaintOnNewFrame(this);
+    new NormalStateKeeper(this);
     controls::dispatch([this] { onCreated(); });
 }
 

@@ -1,0 +1,424 @@
+"""A private Wayland desktop for the system tests of the real program.
+
+sway's headless backend with a configuration of its own (no input devices,
+the software renderer, a private XDG_RUNTIME_DIR), a private D-Bus session bus
+with its own accessibility bus, and the program on Qt's Wayland platform.
+Keys go in through wtype (the virtual-keyboard protocol), the pointer moves
+and clicks through sway's seat commands, pictures come from grim and what
+the compositor knows of the window from `swaymsg -t get_tree`.
+
+sway refuses to start as root. Run as root (as CI does), run_as_test_user()
+makes a system user of its own, copies the test, its modules and the program
+into a folder of that user's and runs the test again there through runuser.
+
+Needs sway, swaymsg, wtype, grim, Qt's Wayland platform plugin (qt6-wayland),
+dbus, at-spi2-core and python3-pyatspi, ImageMagick; passwd and util-linux
+when run as root.
+"""
+
+import json
+import os
+import pwd
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import session  # noqa: E402
+from session import Shot, TestFailure, fail, log, run, spawn, stop  # noqa: E402
+
+TEST_USER = "koropon-wl"
+APP_ID = "org.example.koropon"
+OUTPUT = "HEADLESS-1"
+OUTPUT_SIZE = (1280, 1024)  # logical pixels, at every scale
+
+
+def sway_config(scale, xwayland):
+    # Nothing of a user's configuration: one output of a fixed size, XWayland
+    # only when asked for (then started at once), no bar; the window's title
+    # bar drawn by the compositor until a test switches it.
+    return "\n".join([
+        "output %s resolution %dx%d scale %d" % (OUTPUT, OUTPUT_SIZE[0] * scale, OUTPUT_SIZE[1] * scale, scale),
+        "output %s background #202020 solid_color" % OUTPUT,
+        "xwayland %s" % ("force" if xwayland else "disable"),
+        "default_border normal",
+        "focus_follows_mouse no",
+        "",
+    ])
+
+
+class WaylandSession:
+    """The program on a private sway and buses of its own.
+
+    Offers what the X11 session offers the shared helpers (prog, env,
+    spawn_program, find_window, check_alive, keys), so that the accessibility
+    reader works on either."""
+
+    def __init__(self, binary, name, shots_dir=None, scale=1, pointer=None, platform="wayland"):
+        self.binary = binary
+        self.scale = scale
+        self.pointer = pointer
+        # "xcb": the program through XWayland, on the X server sway starts.
+        self.platform = platform
+        self.procs = []
+        self.shots = []
+        self.prog = None
+        self.env = None
+        self.view = None
+        self.tmp = tempfile.mkdtemp(prefix=name + ".")
+        self.prog_log = os.path.join(self.tmp, "koropon.log")
+        self.sway_log = os.path.join(self.tmp, "sway.log")
+        build = os.path.dirname(os.path.dirname(binary))
+        self.shots_dir = shots_dir or os.path.join(build, "tests", "system", name + "_shots")
+        shutil.rmtree(self.shots_dir, ignore_errors=True)
+
+    # -- environment
+
+    def start(self, launch=True):
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        home = os.path.join(self.tmp, "home")
+        os.mkdir(home, 0o700)
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "DBUS_", "AT_SPI", "XDG_", "WAYLAND", "SWAYSOCK", "WLR_"))}
+        env.pop("DISPLAY", None)
+        env.pop("XAUTHORITY", None)
+        env.update({"XDG_RUNTIME_DIR": runtime, "HOME": home,
+                    "XDG_CONFIG_HOME": os.path.join(home, ".config")})
+        bus, address = session.start_session_bus(env)
+        self.procs.append(("dbus-daemon", bus))
+        env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.procs.append(("at-spi-bus-launcher", session.start_a11y_bus(env)))
+
+        config = os.path.join(self.tmp, "sway.conf")
+        with open(config, "w") as f:
+            f.write(sway_config(self.scale, self.platform == "xcb"))
+        sway_env = dict(env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
+                        WLR_RENDERER="pixman", WLR_HEADLESS_OUTPUTS="1")
+        sway = spawn(["sway", "--config", config], env=sway_env,
+                     stdout=subprocess.DEVNULL, stderr=open(self.sway_log, "wb"))
+        self.procs.append(("sway", sway))
+        deadline = time.monotonic() + 20
+        while True:
+            names = os.listdir(runtime)
+            socks = [n for n in names if n.startswith("sway-ipc.")]
+            displays = [n for n in names if n.startswith("wayland-") and not n.endswith(".lock")]
+            if socks and displays:
+                break
+            if sway.poll() is not None or time.monotonic() > deadline:
+                fail("sway did not start: " + self.tail(self.sway_log))
+            time.sleep(0.05)
+        env["SWAYSOCK"] = os.path.join(runtime, socks[0])
+        env["WAYLAND_DISPLAY"] = displays[0]
+        self.env = env
+        # The output answers once the compositor is up.
+        deadline = time.monotonic() + 20
+        while not any(o.get("name") == OUTPUT for o in self.outputs()):
+            if time.monotonic() > deadline:
+                fail("sway offers no output %s" % OUTPUT)
+            time.sleep(0.05)
+        if self.platform == "xcb":
+            env["DISPLAY"] = self.wait_xwayland()
+        # A keyboard that stays: the seat has none of its own, and each wtype
+        # run brings one and takes it away again, which takes the keyboard
+        # focus from the window with it. This one only waits.
+        keyboard = spawn(["wtype", "-s", "86400000"], env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+        self.procs.append(("wtype", keyboard))
+        if self.pointer:
+            self.start_pointer()
+        log("sway headless on %s, scale %d" % (env["WAYLAND_DISPLAY"], self.scale))
+        if launch:
+            self.launch()
+
+    def wait_xwayland(self):
+        """The X display of the XWayland that sway starts, as sway gives it
+        to the programs it starts itself."""
+        path = os.path.join(self.tmp, "xwayland-display")
+        self.swaymsg("exec", "printenv DISPLAY > %s.part && mv %s.part %s" % (path, path, path))
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            try:
+                with open(path) as f:
+                    display = f.read().strip()
+            except OSError:
+                display = ""
+            if display and subprocess.run(["xdpyinfo", "-display", display], capture_output=True,
+                                          timeout=10).returncode == 0:
+                log("XWayland on %s" % display)
+                return display
+            time.sleep(0.1)
+        fail("sway started no XWayland: " + self.tail(self.sway_log))
+
+    def start_pointer(self):
+        """The virtual pointer that gives the seat a pointer, so that sway's
+        cursor commands reach the windows."""
+        proc = spawn([self.pointer], env=self.env, stdout=subprocess.PIPE,
+                     stderr=open(os.path.join(self.tmp, "pointer.log"), "wb"))
+        self.procs.append(("virtual_pointer", proc))
+        ready, _, _ = select.select([proc.stdout], [], [], 20)
+        if not ready or proc.stdout.readline().strip() != b"ready":
+            fail("the virtual pointer did not start: " + self.tail(os.path.join(self.tmp, "pointer.log")))
+
+    @staticmethod
+    def tail(path):
+        try:
+            with open(path, errors="replace") as f:
+                return f.read()[-2000:]
+        except OSError:
+            return ""
+
+    def spawn_program(self):
+        prog_env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+                        QT_QPA_PLATFORM=self.platform)
+        self.prog = spawn([self.binary], env=prog_env, stdout=open(self.prog_log, "wb"),
+                          stderr=subprocess.STDOUT)
+        return self.prog
+
+    def launch(self):
+        self.spawn_program()
+        self.find_window()
+
+    def find_window(self):
+        """Waits until the compositor shows the program's window, focused."""
+        def ready(v):
+            if v is None:
+                return "no window of the program in the compositor's tree"
+            if not v.get("visible") or not v.get("focused"):
+                return "the window is not yet visible and focused"
+            return None
+        self.view = self.wait_view("the window", ready, timeout=30)
+        log("window: app id %r, %s, geometry %s, rect %s" % (
+            self.view.get("app_id"), "floating" if self.is_floating() else "tiled",
+            self.geometry(), self.view["rect"]))
+
+    def check_alive(self):
+        if self.prog.poll() is not None:
+            fail("the program exited early with code %d" % self.prog.returncode)
+
+    def close(self):
+        stop(self.prog, "koropon")
+        for name, proc in reversed(self.procs):
+            stop(proc, name)
+
+    # -- the compositor
+
+    def swaymsg(self, *args):
+        out = run(["swaymsg"] + list(args), env=self.env)
+        return out
+
+    def command(self, cmd):
+        """A sway command for the program's window."""
+        self.check_alive()
+        out = json.loads(run(["swaymsg", "--raw", "[pid=%d] %s" % (self.prog.pid, cmd)],
+                             env=self.env).decode())
+        if not all(r.get("success") for r in out):
+            fail("sway refused %r: %r" % (cmd, out))
+
+    def outputs(self):
+        cp = subprocess.run(["swaymsg", "--raw", "-t", "get_outputs"], capture_output=True,
+                            env=self.env, timeout=20)
+        return json.loads(cp.stdout.decode()) if cp.returncode == 0 else []
+
+    def tree(self):
+        return json.loads(run(["swaymsg", "--raw", "-t", "get_tree"], env=self.env).decode())
+
+    def find_view(self):
+        """The program's window in the compositor's tree, or None."""
+        stack = [self.tree()]
+        while stack:
+            node = stack.pop()
+            if node.get("pid") == self.prog.pid and node.get("type") in ("con", "floating_con"):
+                return node
+            stack.extend(node.get("nodes", []))
+            stack.extend(node.get("floating_nodes", []))
+        return None
+
+    def wait_view(self, what, ready, timeout=15):
+        why = "never looked"
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.check_alive()
+            v = self.find_view()
+            why = ready(v)
+            if why is None:
+                self.view = v
+                return v
+            time.sleep(0.1)
+        fail("%s: %s" % (what, why))
+
+    def find_view_now(self):
+        """Reads the window's place and size again."""
+        v = self.find_view()
+        if v is None:
+            fail("the program's window is gone from the compositor's tree")
+        self.view = v
+
+    def is_floating(self):
+        return self.view.get("type") == "floating_con"
+
+    def geometry(self):
+        """The window's geometry as it told the compositor (xdg window
+        geometry, logical pixels): (width, height)."""
+        g = self.view["geometry"]
+        return g["width"], g["height"]
+
+    def content_rect(self):
+        """Where the window's surface geometry lies on the output, logical
+        pixels: (x, y, width, height)."""
+        r, w = self.view["rect"], self.view["window_rect"]
+        return r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"]
+
+    # -- input
+
+    def keys(self, *keys, delay_ms=0):
+        """Keys by their xdotool names: single characters are typed as text,
+        longer names pressed as keys; all in one burst unless `delay_ms`
+        puts a pause after each."""
+        self.check_alive()
+        cmd = ["wtype"]
+        for k in keys:
+            cmd += [k] if len(k) == 1 else ["-k", k]
+            if delay_ms:
+                cmd += ["-s", str(delay_ms)]
+        run(cmd, timeout=60, env=self.env)
+
+    def pointer_to(self, x, y):
+        self.swaymsg("seat", "-", "cursor", "set", str(x), str(y))
+
+    def click(self, x, y, button="button1", times=1):
+        self.pointer_to(x, y)
+        for _ in range(times):
+            self.swaymsg("seat", "-", "cursor", "press", button)
+            self.swaymsg("seat", "-", "cursor", "release", button)
+
+    # -- pictures
+
+    def grab(self, rect):
+        """A picture of a logical rectangle of the output, in device pixels,
+        as (png, width, height, rgb)."""
+        x, y, w, h = rect
+        png = run(["grim", "-g", "%d,%d %dx%d" % (x, y, w, h), "-t", "png", "-"], env=self.env)
+        size = run(["identify", "-format", "%w %h", "png:-"], input_bytes=png).split()
+        pw, ph = int(size[0]), int(size[1])
+        rgb = run(["convert", "png:-", "-depth", "8", "rgb:-"], input_bytes=png)
+        if len(rgb) != pw * ph * 3:
+            fail("picture of %r is %dx%d with %d bytes" % (rect, pw, ph, len(rgb)))
+        return png, pw, ph, rgb
+
+    def shot(self, name, margins=(0, 0, 0, 0)):
+        """The window's client area (the surface geometry less `margins`:
+        left, top, right, bottom, logical), in device pixels."""
+        self.check_alive()
+        x, y, w, h = self.content_rect()
+        l, t, r, b = margins
+        png, pw, ph, rgb = self.grab((x + l, y + t, w - l - r, h - t - b))
+        s = Shot(name, png, pw, ph, rgb)
+        self.shots.append(s)
+        return s
+
+    def desktop_shot(self, name):
+        png, pw, ph, rgb = self.grab((0, 0) + OUTPUT_SIZE)
+        s = Shot(name, png, pw, ph, rgb)
+        self.shots.append(s)
+        return s
+
+    # -- failure evidence
+
+    def save_shots(self):
+        if self.prog and self.prog.poll() is None:
+            try:
+                self.desktop_shot("at_failure")
+            except TestFailure as e:
+                log("  no picture at failure: %s" % e)
+        os.makedirs(self.shots_dir, exist_ok=True)
+        kept = {}
+        for s in self.shots:
+            kept[s.name] = s
+        for i, s in enumerate(kept.values()):
+            path = os.path.join(self.shots_dir, "%02d_%s.png" % (i, s.name))
+            with open(path, "wb") as f:
+                f.write(s.png)
+            log("  picture: %s" % path)
+        for what, path in (("program", self.prog_log), ("sway", self.sway_log)):
+            text = self.tail(path).strip()
+            if text:
+                log("%s output:\n%s" % (what, text[-1500:]))
+
+    def cleanup_tmp(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+def run_checks(s, checks, launch=True):
+    """Starts the session, runs `checks(s)` and reports; 0 when they pass."""
+    t0 = time.monotonic()
+    try:
+        s.start(launch)
+        checks(s)
+    except TestFailure as e:
+        print("FAIL: %s" % e, flush=True)
+        s.save_shots()
+        return 1
+    except Exception:
+        import traceback
+        traceback.print_exc()
+        s.save_shots()
+        return 1
+    finally:
+        s.close()
+        s.cleanup_tmp()
+    log("PASS in %.1f s" % (time.monotonic() - t0))
+    return 0
+
+
+# --------------------------------------------------------------------- users
+
+def ensure_test_user():
+    try:
+        return pwd.getpwnam(TEST_USER)
+    except KeyError:
+        pass
+    try:
+        run(["useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent",
+             "--shell", "/usr/sbin/nologin", TEST_USER])
+    except TestFailure:
+        # Another test run side by side may have made it just now.
+        pass
+    return pwd.getpwnam(TEST_USER)
+
+
+def run_as_test_user(script, args, binary, shots, helpers=()):
+    """Runs `script` again as the test's own user, with `binary` and the
+    test's modules copied into a folder of that user's (the build folder may
+    be one it cannot reach); the pictures come back to `shots`."""
+    user = ensure_test_user()
+    stage = tempfile.mkdtemp(prefix="wayland_test.")
+    try:
+        here = os.path.dirname(os.path.abspath(__file__))
+        for name in ("session.py", "wayland_session.py", os.path.basename(script)):
+            shutil.copy2(os.path.join(here, name), stage)
+        staged_binary = shutil.copy2(binary, stage)
+        # Helper programs are passed on as "--option path", the copy's path.
+        args = list(args)
+        for option, path in helpers:
+            args += [option, shutil.copy2(path, stage)]
+        stage_shots = os.path.join(stage, "shots")
+        for root, dirs, files in os.walk(stage):
+            for n in [root] + [os.path.join(root, f) for f in files]:
+                os.chown(n, user.pw_uid, user.pw_gid)
+        log("running as %s in %s" % (TEST_USER, stage))
+        rc = subprocess.run(
+            ["runuser", "-u", TEST_USER, "--", "/usr/bin/python3",
+             os.path.join(stage, os.path.basename(script))] + args
+            + ["--shots", stage_shots, staged_binary], stdin=subprocess.DEVNULL).returncode
+        shutil.rmtree(shots, ignore_errors=True)
+        if os.path.isdir(stage_shots):
+            shutil.copytree(stage_shots, shots)
+            log("pictures copied to %s" % shots)
+        return rc
+    finally:
+        shutil.rmtree(stage, ignore_errors=True)

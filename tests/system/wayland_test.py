@@ -1,0 +1,496 @@
+#!/usr/bin/python3
+"""The real program natively on a real Wayland compositor.
+
+Runs the built program with Qt's Wayland platform on the private headless
+sway of wayland_session.py (as a user of its own when run as root), drives it
+with real key events (wtype) and pointer clicks (sway's seat), and looks at it
+through grim pictures, sway's window tree and the accessibility bus:
+
+  --check drill     a whole keyboard drill graded 25 right: the sums typed are
+                    those of the headers the drill drew, read as a screen
+                    reader reads the answer cells' names;
+  --check app-id    the window's Wayland app id is the desktop entry's name;
+  --check size      the client area is 740 x 509 logical pixels, and at
+                    --scale 2 a picture of it 1480 x 1018 device pixels with
+                    one-device-pixel bevel lines (drawn at scale 2, not
+                    enlarged);
+  --check maximise  with Qt's own title bar on, its maximise and minimise
+                    buttons, a double click on the bar and the compositor's
+                    full-screen state change neither the window's size nor
+                    its place, nor hide it (sway itself ignores maximise and
+                    minimise requests; wayland_gnome_test.py presses the
+                    buttons where the compositor honours them);
+  --check painted   the whole window is painted after mapping, and again
+                    after every switch between the compositor's title bar,
+                    Qt's own and a bare border during a drill.
+
+Usage: wayland_test.py [--check NAME] [--scale N] [--app-id ID] [--shots DIR]
+                       [--pointer VIRTUAL_POINTER] [--platform wayland|xcb]
+                       <koropon binary>
+
+--pointer names the helper that gives sway's seat a pointer; without it the
+clicks reach no window. --platform xcb runs the program through the XWayland
+that sway then starts.
+
+Needs what wayland_session.py needs. On failure the pictures are written
+under the build directory (tests/system/wayland_<check>_shots).
+"""
+
+import glob
+import os
+import re
+import sys
+import time
+
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wayland_session  # noqa: E402
+from session import (BOARD_X, BOARD_Y, CLIENT_H, CLIENT_W, TILE_H, TILE_W, background,  # noqa: E402
+                     cell_tile, fail, log, tile_rect)
+
+AQUA = (0, 255, 255)
+LIME = (0, 255, 0)
+MONEY_GREEN = (192, 220, 192)
+HISTORY = re.compile(r"^(\d\dふん\d\dびょう) {0,3}(\d{1,4})$")
+CELL_NAME = re.compile(r"^(\d) たす (\d)$")
+
+# Regions of the window that no drill changes, at window coordinates: the
+# history headings, the footer, the logo, the corner tile and the quit button.
+STILL = {
+    "Label2": (535, 181, 72, 24),
+    "Label3": (668, 168, 48, 24),
+    "Label5": (668, 190, 48, 24),
+    "Label4": (8, 490, 387, 13),
+    "Image1": (8, 458, 192, 27),
+    "StaticText1": (4, 3, 80, 75),
+    "Button1": (504, 459, 217, 45),
+}
+# Bare panel, away from every control.
+PANEL_SAMPLES = [(2, 460), (300, 470), (484, 300), (736, 300), (600, 160), (440, 505)]
+
+CHECKS = {}
+
+
+def check(name):
+    def register(f):
+        CHECKS[name] = f
+        return f
+    return register
+
+
+# ------------------------------------------------------------ accessibility
+
+class Reader:
+    """The program as a screen reader finds it on the session's accessibility
+    bus (read in this process, which joins the session's buses)."""
+
+    def __init__(self, s):
+        os.environ.clear()
+        os.environ.update(s.env)
+        import pyatspi
+        from gi.repository import GLib
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        self.s = s
+        self.app = None
+
+    def wait(self, what, probe, timeout=20):
+        deadline = time.monotonic() + timeout
+        while True:
+            self.s.check_alive()
+            while self.context.iteration(False):
+                pass
+            if self.app is not None:
+                # Read afresh: the program sends change events only to
+                # listeners, and this reader registers none.
+                self.app.clear_cache()
+            got = probe()
+            if got:
+                return got
+            if time.monotonic() > deadline:
+                fail("timed out waiting for " + what)
+            time.sleep(0.1)
+
+    def find_app(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            a = desktop.getChildAtIndex(i)
+            try:
+                if a is not None and a.get_process_id() == self.s.prog.pid:
+                    return a
+            except Exception:
+                pass
+        return None
+
+    def descendants(self, o, depth=0):
+        for i in range(o.childCount):
+            c = o.getChildAtIndex(i)
+            if c is None:
+                continue
+            yield c
+            if depth < 10:
+                yield from self.descendants(c, depth + 1)
+
+    def by_role_name(self, role, name):
+        for o in self.descendants(self.app):
+            if o.getRole() == role and o.name == name:
+                return o
+        return None
+
+    def attach(self):
+        self.app = self.wait("the program on the accessibility bus", self.find_app)
+
+    def frame(self):
+        for i in range(self.app.childCount):
+            w = self.app.getChildAtIndex(i)
+            if w is not None and w.getRole() == self.pyatspi.ROLE_FRAME:
+                return w
+        return None
+
+    def window_active(self):
+        f = self.frame()
+        return f is not None and f.getState().contains(self.pyatspi.STATE_ACTIVE)
+
+    def focused(self, o):
+        return o.getState().contains(self.pyatspi.STATE_FOCUSED)
+
+    def answer_cells(self):
+        """The 25 answer cells by board (column, row), placed by where the
+        bus says they are relative to the window, which holds on Wayland too
+        (no screen position is known there)."""
+        pyatspi = self.pyatspi
+        frame = self.frame()
+        if frame is None:
+            return None
+        origin = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        cells = {}
+        for o in self.descendants(self.app):
+            if o.getRole() not in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
+                continue
+            e = o.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            c, cr = divmod(e.x - origin.x - BOARD_X, TILE_W)
+            r, rr = divmod(e.y - origin.y - BOARD_Y, TILE_H)
+            if (e.width, e.height) == (TILE_W, TILE_H) and cr == 0 and rr == 0 and 1 <= c <= 5 and 1 <= r <= 5:
+                cells[(c, r)] = o
+        return cells if len(cells) == 25 else None
+
+    def history(self, count):
+        def lines():
+            for o in self.descendants(self.app):
+                if o.getRole() in (self.pyatspi.ROLE_LIST, self.pyatspi.ROLE_LIST_BOX) and o.childCount == count:
+                    return [o.getChildAtIndex(i).name for i in range(o.childCount)]
+            return None
+        return self.wait("%d history lines" % count, lines)
+
+
+# ------------------------------------------------------------------ helpers
+
+def start_reading(s):
+    """Launches the program with a reader on the bus, and waits until the
+    window is up with the start button focused."""
+    bus = Reader(s)
+    s.spawn_program()
+    bus.attach()
+    s.find_window()
+    start = bus.wait("the start button", lambda: bus.by_role_name(bus.pyatspi.ROLE_PUSH_BUTTON, "はじめる"))
+    bus.wait("the window to be active", bus.window_active)
+    bus.wait("the start button to have the focus", lambda: bus.focused(start))
+    return bus
+
+
+def start_drill(s, bus, cells):
+    """Starts a drill from the keyboard; returns the 25 sums by cell, from the
+    answer cells' names (column header たす row header)."""
+    s.keys("Return")
+
+    def drawn():
+        sums = {}
+        for cr, o in cells.items():
+            m = CELL_NAME.match(o.name)
+            if not m:
+                return None
+            sums[cr] = int(m.group(1)) + int(m.group(2))
+        return sums
+    sums = bus.wait("the cells to be named after the drawn headers", drawn)
+    bus.wait("the first cell to have the focus", lambda: bus.focused(cells[(1, 1)]))
+    return sums
+
+
+def type_sums(s, sums, order, after=None):
+    """Types each sum and Enter, in reading order, a row of five answers in
+    one burst as a quick child types them; `after(k)` runs after the k-th
+    answer (1-based) when given."""
+    for first in range(0, len(order), 5):
+        keys = []
+        for cr in order[first:first + 5]:
+            keys += list(str(sums[cr])) + ["Return"]
+        s.keys(*keys)
+        if after:
+            for k in range(first + 1, first + 6):
+                after(k)
+
+
+def reading_order():
+    return [(c, r) for r in range(1, 6) for c in range(1, 6)]
+
+
+def grade(s, bus, drills):
+    gradeb = bus.by_role_name(bus.pyatspi.ROLE_PUSH_BUTTON, "さいてん")
+    bus.wait("the grade button to have the focus", lambda: bus.focused(gradeb), timeout=60)
+    s.keys("Return")
+    lines = bus.history(drills)
+    m = HISTORY.match(lines[0])
+    if not m:
+        fail("the history line %r is not a time and a count" % lines[0])
+    return int(m.group(2))
+
+
+def content_margins(s):
+    """Where the client area lies in the window's surface geometry: nothing
+    with the compositor's title bar, Qt's bar and border with its own."""
+    _, _, w, h = s.content_rect()
+    side = (w - CLIENT_W) // 2
+    return side, h - CLIENT_H - side, w - CLIENT_W - side, side
+
+
+def client_shot(s, name):
+    shot = s.shot(name, content_margins(s))
+    want = (CLIENT_W * s.scale, CLIENT_H * s.scale)
+    if (shot.w, shot.h) != want:
+        fail("%s: the client area is %dx%d device pixels, expected %dx%d" % ((name, shot.w, shot.h) + want))
+    return shot
+
+
+def settled_shot(s, name, ready, timeout=15):
+    """A picture of the client area on which `ready` (None when satisfied,
+    else why not) holds: a window just mapped, moved or given a new scale
+    shows its new frame a moment later."""
+    why = "no picture taken"
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        s.find_view_now()
+        shot = client_shot(s, name)
+        why = ready(shot)
+        if why is None:
+            return shot
+        time.sleep(0.1)
+    fail("%s: %s" % (name, why))
+
+
+def region(shot, rect):
+    return shot.region(*rect)
+
+
+def wait_decorations(s, client_side):
+    """Waits until the window's surface carries Qt's title bar (or no
+    longer does)."""
+    def ready(v):
+        g = v["window_rect"]
+        size = (g["width"], g["height"])
+        if client_side and size[1] <= CLIENT_H:
+            return "the surface is %dx%d, without Qt's title bar yet" % size
+        if not client_side and size != (CLIENT_W, CLIENT_H):
+            return "the surface is %dx%d, still with Qt's title bar" % size
+        return None
+    s.wait_view("the title bar to be %s" % ("the program's" if client_side else "the compositor's"), ready)
+
+
+# -------------------------------------------------------------------- checks
+
+@check("drill")
+def drill(s):
+    bus = start_reading(s)
+    cells = bus.wait("the 25 answer cells", bus.answer_cells)
+    sums = start_drill(s, bus, cells)
+    type_sums(s, sums, reading_order())
+    right = grade(s, bus, 1)
+    if right != 25:
+        fail("the drill graded %d right, expected 25" % right)
+    shot = client_shot(s, "graded")
+    for k in range(1, 26):
+        bg = background(shot, tile_rect(*cell_tile(k)))
+        if bg != AQUA:
+            fail("cell %d is %s after grading, expected aqua" % (k, bg))
+    log("a whole keyboard drill on Wayland graded 25 right")
+
+
+@check("app-id")
+def app_id(s, want):
+    s.launch()
+    got = s.view.get("app_id")
+    if got != want:
+        fail("the window's app id is %r, but the desktop entry is %s.desktop" % (got, want))
+    log("app id %r is the desktop entry's name" % got)
+
+
+@check("size")
+def size(s):
+    s.launch()
+    if s.geometry() != (CLIENT_W, CLIENT_H):
+        fail("the window told the compositor %dx%d, expected %dx%d" % (s.geometry() + (CLIENT_W, CLIENT_H)))
+    # The corner tile's left edge, at half its height: outer light ring, inner
+    # ring, face. Drawn at the output's scale each ring is one device pixel
+    # wide; a picture drawn at scale 1 and enlarged would give each two pixels
+    # (or a blend of them).
+    k = s.scale
+    y = (BOARD_Y + TILE_H // 2) * k
+    x0 = BOARD_X * k
+
+    def sharp(shot):
+        outer, inner, face = shot.px(x0, y), shot.px(x0 + 1, y), shot.px(x0 + 2, y)
+        if shot.px(x0 - 1, y) != MONEY_GREEN:
+            return "left of the corner tile is %s, not the panel's green" % (shot.px(x0 - 1, y),)
+        if len({outer, inner, face}) != 3:
+            return ("the corner tile's bevel at scale %d reads %s %s %s: its rings are not one "
+                    "device pixel each" % (k, outer, inner, face))
+        if any(shot.px(x, y) != face for x in range(x0 + 2, x0 + 6 * k)):
+            return "the corner tile's face is not even right of its bevel at scale %d" % k
+        return None
+    shot = settled_shot(s, "client_at_scale_%d" % k, sharp)
+    log("client area %dx%d logical, %dx%d device pixels, bevel rings one device pixel wide"
+        % (CLIENT_W, CLIENT_H, shot.w, shot.h))
+
+
+@check("maximise")
+def maximise(s):
+    s.launch()
+    s.command("border csd")
+    wait_decorations(s, True)
+    before = (dict(s.view["rect"]), s.geometry())
+
+    def unchanged(what):
+        def ready(v):
+            if v is None or not v.get("visible"):
+                return "the window is no longer shown"
+            if v.get("fullscreen_mode"):
+                return "the window is full screen"
+            now = (dict(v["rect"]), (v["geometry"]["width"], v["geometry"]["height"]))
+            if now != before:
+                return "the window is at %s, size %s; it was at %s, size %s" % (now + before)
+            return None
+        s.wait_view(what, ready)
+        client_shot(s, what.replace(" ", "_"))
+        log("%s: window unchanged at %s" % (what, before[0]))
+
+    # Qt's bar: close, maximise and minimise buttons of 18 pixels, 5 apart,
+    # 8 from the right, centred in the 30-pixel bar.
+    x, y, w, _ = s.content_rect()
+    s.click(x + w - 8 - 18 - 5 - 9, y + 15)
+    unchanged("after the maximise button")
+    s.click(x + w - 8 - 3 * 18 - 2 * 5 + 9, y + 15)
+    unchanged("after the minimise button")
+    s.click(x + 60, y + 15, times=2)
+    unchanged("after a double click on the bar")
+    # sway has no maximised state for such windows; full screen is its
+    # nearest request, and arrives as a configure with the full-screen state.
+    s.command("fullscreen enable")
+    unchanged("after the compositor's full screen")
+    s.check_alive()
+
+
+@check("painted")
+def painted(s):
+    bus = start_reading(s)
+
+    def panel_green(shot):
+        for x, y in PANEL_SAMPLES:
+            if shot.px(x, y) != MONEY_GREEN:
+                return "the panel at %d,%d is %s, not money green" % (x, y, shot.px(x, y))
+        return None
+    reference = settled_shot(s, "mapped", panel_green)
+    face = background(reference, tile_rect(1, 0))
+    logo = reference.region(*STILL["Image1"])
+    if face is None or len(set(logo[i:i + 3] for i in range(0, len(logo), 3))) < 8:
+        fail("the tiles or the logo are not painted right after mapping")
+
+    def whole(name, lit):
+        def ready(shot):
+            for key, rect in STILL.items():
+                if region(shot, rect) != region(reference, rect):
+                    return "%s is not painted as it was right after mapping" % key
+            why = panel_green(shot)
+            if why:
+                return why
+            for c in range(1, 6):
+                for tile in ((c, 0), (0, c)):
+                    bg = background(shot, tile_rect(*tile))
+                    if bg not in ((face, LIME) if lit else (face,)):
+                        return "header tile %s shows %s, not its face" % (tile, bg)
+            return None
+        settled_shot(s, name, ready)
+        log("%s: painted whole" % name)
+
+    cells = bus.wait("the 25 answer cells", bus.answer_cells)
+    sums = start_drill(s, bus, cells)
+    # Switched every five answers, back and forth, as in a drill during which
+    # the compositor hands the title bar over and takes it back.
+    switches = {5: "csd", 10: "normal", 15: "pixel 3", 20: "csd", 25: "normal"}
+
+    def switch(k):
+        if k not in switches:
+            return
+        border = switches[k]
+        s.command("border " + border)
+        wait_decorations(s, border == "csd")
+        whole("border %s after answer %d" % (border, k), lit=k < 25)
+
+    type_sums(s, sums, reading_order(), switch)
+    right = grade(s, bus, 1)
+    if right != 25:
+        fail("the drill graded %d right while the title bar switched, expected 25" % right)
+    whole("graded", lit=False)
+
+
+# --------------------------------------------------------------------- main
+
+def installed_app_id(binary):
+    """The desktop entry's name as the build configured it."""
+    build = os.path.dirname(os.path.dirname(binary))
+    entries = glob.glob(os.path.join(build, "packaging", "*.desktop"))
+    if len(entries) != 1:
+        return None
+    return os.path.basename(entries[0])[:-len(".desktop")]
+
+
+def main():
+    args = sys.argv[1:]
+    opts = {"--check": "drill", "--scale": "1", "--app-id": None, "--shots": None, "--pointer": None,
+            "--platform": "wayland"}
+    while len(args) > 1 and args[0] in opts:
+        opts[args[0]] = args[1]
+        args = args[2:]
+    what = opts["--check"]
+    if len(args) != 1 or what not in CHECKS:
+        print(__doc__, file=sys.stderr)
+        return 2
+    binary = os.path.abspath(args[0])
+    if not os.access(binary, os.X_OK):
+        print("FAIL: no program at %s" % binary, file=sys.stderr)
+        return 1
+    build = os.path.dirname(os.path.dirname(binary))
+    name = "wayland_%s" % what.replace("-", "_")
+    if opts["--scale"] != "1":
+        name += "_at_scale_" + opts["--scale"]
+    if opts["--platform"] != "wayland":
+        name += "_" + opts["--platform"]
+    shots = opts["--shots"] or os.path.join(build, "tests", "system", name + "_shots")
+    app = opts["--app-id"] or installed_app_id(binary)
+    if what == "app-id" and not app:
+        print("FAIL: no desktop entry found beside %s" % binary, file=sys.stderr)
+        return 1
+    if os.geteuid() == 0:
+        passed = ["--check", what, "--scale", opts["--scale"], "--platform", opts["--platform"]]
+        if app:
+            passed += ["--app-id", app]
+        helpers = [("--pointer", os.path.abspath(opts["--pointer"]))] if opts["--pointer"] else []
+        return wayland_session.run_as_test_user(os.path.abspath(__file__), passed, binary, shots, helpers)
+    s = wayland_session.WaylandSession(binary, name, shots, scale=int(opts["--scale"]), pointer=opts["--pointer"],
+                                       platform=opts["--platform"])
+    checks = CHECKS[what]
+    if what == "app-id":
+        return wayland_session.run_checks(s, lambda s: checks(s, app), launch=False)
+    return wayland_session.run_checks(s, checks, launch=False)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
