@@ -1,9 +1,10 @@
 // The error box that reports every exception leaving an event handler.
 //
-// No handler of the window catches its own failures. Each one runs through
-// Dispatch, which ends the handler at the throw, shows the message in the
-// error box and lets the event loop go on; the application's notify is the
-// net for anything that reaches the event loop some other way.
+// No handler of the window catches its own failures. The window connects
+// each one through dispatch, which ends the handler at the throw, shows the
+// message in the error box and lets the event loop go on; the application's
+// notify runs every event through the same dispatch, as the net for
+// anything that reaches the event loop some other way.
 #pragma once
 
 #include <QApplication>

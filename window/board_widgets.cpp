@@ -2,7 +2,6 @@
 
 #include "controls/classic_style.h"
 #include "controls/color_qt.h"
-#include "controls/error_box.h"
 #include "drill/errors.h"
 
 #include <QFocusEvent>
@@ -180,18 +179,12 @@ DrillButton::DrillButton(QWidget* parent) : QPushButton(parent)
 {
     setAutoDefault(true);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (onClick)
-            controls::dispatch([this] { onClick(this); });
-    });
 }
 
 void DrillButton::focusInEvent(QFocusEvent* e)
 {
     QPushButton::focusInEvent(e);
     setDefault(true);
-    if (onEnter && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
-        controls::dispatch([this] { onEnter(this); });
 }
 
 void DrillButton::focusOutEvent(QFocusEvent* e)
@@ -216,11 +209,8 @@ void DrillButton::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down:
-        if (onArrow) {
-            onArrow(this, e->key() == Qt::Key_Right || e->key() == Qt::Key_Down);
-            return;
-        }
-        break;
+        emit arrowPressed(e->key() == Qt::Key_Right || e->key() == Qt::Key_Down);
+        return;
     default:
         break;
     }

@@ -11,11 +11,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <functional>
-
 namespace koropon::window {
-
-using Handler = std::function<void(QObject* sender)>;
 
 // A flat coloured rectangle with a one-pixel raised edge.
 class BoardPanel : public QWidget {
@@ -73,11 +69,14 @@ private:
 // clicks on Enter only without Shift, Ctrl or Alt, and hands its arrow keys
 // to the window.
 class DrillButton : public QPushButton {
+    Q_OBJECT
+
 public:
     explicit DrillButton(QWidget* parent);
-    Handler onClick;
-    Handler onEnter;
-    std::function<void(QWidget* from, bool forward)> onArrow;
+
+signals:
+    // Right or Down (forward), Left or Up: the window moves the focus.
+    void arrowPressed(bool forward);
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

@@ -2,6 +2,7 @@
 
 #include "controls/aligned_edit.h"
 #include "controls/colors.h"
+#include "controls/current_control.h"
 #include "controls/error_box.h"
 #include "drill/clock.h"
 #include "drill/grading.h"
@@ -105,7 +106,7 @@ DrillWindow::DrillWindow(Counters counters)
     wireHandlers();
     updateAccessibleNames();
     qApp->installEventFilter(new PendingFocusFlusher(this));
-    controls::dispatch([this] { onCreated(); });
+    dispatch([this] { onCreated(); });
 }
 
 DrillWindow::~DrillWindow() = default;
@@ -193,22 +194,37 @@ void DrillWindow::createControls()
     historyList_ = board_->findChild<HistoryListBox*>("ListBox3");
     clockTimer_ = new ClockTimer(this, kClockPeriodMs);
     clockTimer_->setObjectName("Timer1");
+    currentControl_ = new CurrentControl(this);
 }
 
 void DrillWindow::wireHandlers()
 {
-    startButton_->onClick = [this](QObject*) { onStartClicked(); };
-    gradeButton_->onClick = [this](QObject*) { onGradeClicked(); };
-    gradeButton_->onEnter = [this](QObject*) { onGradeFocused(); };
-    quitButton_->onClick = [this](QObject*) { onQuitClicked(); };
-    for (DrillButton* b : {quitButton_, startButton_, gradeButton_})
-        b->onArrow = [this](QWidget* from, bool forward) { arrowWalk(from, forward); };
-    for (AlignedEdit* cell : answerCells_) {
-        cell->onEnter = [this, cell](QObject*) { controls::dispatch([&] { onCellEntered(cell); }); };
-        cell->onExit = [this, cell](QObject*) { controls::dispatch([&] { onCellLeft(cell); }); };
-        cell->onKeyPress = [this](QObject*, char32_t& key) { controls::dispatch([&] { filterCellKey(key); }); };
+    connect(startButton_, &QPushButton::clicked, this, [this] { dispatch([this] { onStartClicked(); }); });
+    connect(gradeButton_, &QPushButton::clicked, this, [this] { dispatch([this] { onGradeClicked(); }); });
+    connect(quitButton_, &QPushButton::clicked, this, [this] { dispatch([this] { onQuitClicked(); }); });
+    for (DrillButton* button : {quitButton_, startButton_, gradeButton_}) {
+        connect(button, &DrillButton::arrowPressed, this,
+                [this, button](bool forward) { dispatch([&] { arrowWalk(button, forward); }); });
     }
-    clockTimer_->onTimer = [this](QObject*) { onClockTick(); };
+    for (AlignedEdit* cell : answerCells_) {
+        // A failing rule loses the key.
+        cell->setKeyFilter([this](char32_t key) {
+            std::optional<char32_t> passed;
+            dispatch([&] { passed = filterCellKey(key); });
+            return passed;
+        });
+    }
+    connect(currentControl_, &CurrentControl::changed, this,
+            [this](QWidget* previous, QWidget* current) { onCurrentControlChanged(previous, current); });
+    connect(clockTimer_, &QTimer::timeout, this, [this] { dispatch([this] { onClockTick(); }); });
+}
+
+QWidget* DrillWindow::currentControl() const { return currentControl_->widget(); }
+
+AlignedEdit* DrillWindow::asAnswerCell(const QWidget* w) const
+{
+    const auto it = std::find(answerCells_.begin(), answerCells_.end(), w);
+    return it != answerCells_.end() ? *it : nullptr;
 }
 
 std::vector<HeaderTile*> DrillWindow::headerTiles() const
@@ -273,14 +289,27 @@ void DrillWindow::onClockTick()
     updateClock(*clockTimer_, display, counters_.tickCount);
 }
 
-void DrillWindow::filterCellKey(char32_t& key)
+std::optional<char32_t> DrillWindow::filterCellKey(char32_t key)
 {
     if (key == 13) {
         postNextControl(this, true);
-        key = 0;
-    } else if (!((key >= u'0' && key <= u'9') || key == 8)) {
-        key = 0;
+        return std::nullopt;
     }
+    if ((key >= u'0' && key <= u'9') || key == 8)
+        return key;
+    return std::nullopt;
+}
+
+void DrillWindow::onCurrentControlChanged(QWidget* previous, QWidget* current)
+{
+    // Each runs on its own: a failure on leaving does not keep the new
+    // control from being entered.
+    if (AlignedEdit* cell = asAnswerCell(previous))
+        dispatch([&] { onCellLeft(cell); });
+    if (AlignedEdit* cell = asAnswerCell(current))
+        dispatch([&] { onCellEntered(cell); });
+    if (current != nullptr && current == gradeButton_)
+        dispatch([this] { onGradeFocused(); });
 }
 
 void DrillWindow::onCellEntered(AlignedEdit* cell)
@@ -365,7 +394,7 @@ bool DrillWindow::event(QEvent* e)
 {
     if (e->type() == NextControlEvent::eventType()) {
         const bool forward = static_cast<NextControlEvent*>(e)->forward();
-        controls::dispatch([&] { selectNext(forward); });
+        dispatch([&] { selectNext(forward); });
         return true;
     }
     return QWidget::event(e);
@@ -399,6 +428,10 @@ void DrillWindow::showEvent(QShowEvent* e)
     const QPoint outerTopLeft(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
                               desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
     setGeometry(QRect(outerTopLeft + QPoint(frame->left(), frame->top()), size()));
+    // A window manager gives a new window the keyboard; without one, the
+    // window takes it, once its mapping has been asked for, which is after
+    // this event.
+    QMetaObject::invokeMethod(this, [this] { focusWithoutWindowManager(*this); }, Qt::QueuedConnection);
 }
 
 void DrillWindow::resizeEvent(QResizeEvent* e)

@@ -11,10 +11,12 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace koropon::controls {
 class AlignedEdit;
+class CurrentControl;
 }
 
 namespace koropon::window {
@@ -62,17 +64,26 @@ public:
     const drill::AnswerTable& answers() const { return answers_; }
     drill::RandomSource& randomSource() { return random_; }
 
-    // Handlers, each run through the error box's dispatch.
+    // The control that has the focus, or would have it were the window
+    // active; null when none has. The tracker says when it changes.
+    QWidget* currentControl() const;
+    controls::CurrentControl& currentControlTracker() const { return *currentControl_; }
+
+    // Handlers. wireHandlers() connects each through controls::dispatch, the
+    // one place where an exception becomes the error box.
     void onCreated();
     void onStartClicked();
     void onGradeFocused();
     void onGradeClicked();
     void onQuitClicked();
+    // The current control changed: the old one is left, then the new one
+    // entered. Switching windows changes neither.
+    void onCurrentControlChanged(QWidget* previous, QWidget* current);
     void onCellEntered(controls::AlignedEdit* cell);
     void onCellLeft(controls::AlignedEdit* cell);
-    // Enter moves on (and is dropped); digits and Backspace pass; every
-    // other character is dropped (set to 0).
-    void filterCellKey(char32_t& key);
+    // Enter moves on and is refused; digits and Backspace pass; every other
+    // character is refused.
+    std::optional<char32_t> filterCellKey(char32_t key);
     void onClockTick();
 
     // The board and its windowed children in tab order.
@@ -94,6 +105,9 @@ private:
     // What a screen reader says for each tile; run whenever the headers change.
     void updateAccessibleNames();
 
+    // The answer cell `w` is, or null.
+    controls::AlignedEdit* asAnswerCell(const QWidget* w) const;
+
     Counters counters_;
     drill::RandomSource random_;
     std::map<int, QWidget*> tabOrder_;  // tab place -> control
@@ -105,6 +119,7 @@ private:
     DrillButton* quitButton_ = nullptr;
     HistoryListBox* historyList_ = nullptr;
     ClockTimer* clockTimer_ = nullptr;
+    controls::CurrentControl* currentControl_ = nullptr;
     HeaderTile* cornerTile_ = nullptr;
     std::vector<HeaderTile*> columnHeaderTiles_;
     std::vector<HeaderTile*> rowHeaderTiles_;

@@ -140,3 +140,26 @@ std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window)
 }
 
 } // namespace koropon::window
+
+namespace koropon::window {
+
+bool focusWithoutWindowManager(QWidget& window)
+{
+    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (c == nullptr || !window.windowHandle())
+        return false;
+    const auto id = xcb_window_t(window.winId());
+    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
+    if (!geometry || windowManagerCheck(c, geometry->root, atom(c, "_NET_SUPPORTING_WM_CHECK")) != XCB_WINDOW_NONE)
+        return false;
+    // Qt asks through _NET_ACTIVE_WINDOW whenever the root lists it, also
+    // when that list was left behind by a window manager that has ended,
+    // and then nobody answers. With nobody to ask, the window takes the
+    // keyboard itself; Qt hears of it as an activation.
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    return true;
+}
+
+} // namespace koropon::window

@@ -20,3 +20,14 @@ namespace koropon::window {
 std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window);
 
 } // namespace koropon::window
+
+namespace koropon::window {
+
+// With no window manager running on X11 (none ever, or one that has ended
+// and left its properties behind), gives `window`'s native window the
+// keyboard focus, as a window manager gives it to a window it maps; true if
+// it did. `window` must be mapped, or its mapping requested. Does nothing
+// under a window manager and on other platforms.
+bool focusWithoutWindowManager(QWidget& window);
+
+} // namespace koropon::window

@@ -215,6 +215,59 @@ private slots:
         QCOMPARE(litNames(), QStringList({"Edit1", "StaticText2", "StaticText12"}));
     }
 
+    // Without a window manager, or after it died, the window is not active
+    // and Qt sends no focus events: the highlight stayed on the first cell
+    // typed after the loss and the clock ran on at the grade button.
+    void highlightAndClockFollowTheFocusInAnInactiveWindow_data()
+    {
+        QTest::addColumn<bool>("otherWindowActive");
+        QTest::newRow("no window active") << false;
+        QTest::newRow("another window active") << true;
+    }
+    void highlightAndClockFollowTheFocusInAnInactiveWindow()
+    {
+        QFETCH(bool, otherWindowActive);
+        start();
+        QWidget other;
+        if (otherWindowActive) {
+            other.setGeometry(0, 0, 50, 50);
+            other.show();
+            QApplication::setActiveWindow(&other);
+        } else {
+            QApplication::setActiveWindow(nullptr);
+        }
+        QVERIFY(!f().isActiveWindow());
+        enter(f().answerCell(1, 1));
+        QCOMPARE(f().currentControl(), f().answerCell(1, 2));
+        QCOMPARE(litNames(), QStringList({"Edit2", "StaticText3", "StaticText12"}));
+        QCOMPARE(f().answerCell(1, 1)->color(), kInfoBk);
+        QCOMPARE(f().columnHeader(1)->color(), kBtnFace);
+        for (int k = 2; k <= 25; ++k)
+            enter(f().answerCells()[k - 1]);
+        QCOMPARE(f().currentControl(), f().gradeButton());
+        QVERIFY(litNames().isEmpty());
+        QVERIFY(!f().clockTimer()->enabled());
+    }
+
+    // Activation is no focus move: another window in front and back again
+    // neither leaves nor enters the current cell.
+    void switchingWindowsKeepsTheHighlight()
+    {
+        start();
+        enter(f().answerCell(1, 1));
+        QWidget other;
+        other.setGeometry(0, 0, 50, 50);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(f().currentControl(), f().answerCell(1, 2));
+        QCOMPARE(litNames(), QStringList({"Edit2", "StaticText3", "StaticText12"}));
+        f().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f()));
+        QCOMPARE(fx->focus(), f().answerCell(1, 2));
+        QCOMPARE(litNames(), QStringList({"Edit2", "StaticText3", "StaticText12"}));
+    }
+
     void twoQuickEntersMoveTwoCells()
     {
         start();
