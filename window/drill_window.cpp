@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <typeinfo>
 
 namespace koropon::window {
 namespace {
@@ -103,7 +102,6 @@ DrillWindow::DrillWindow(Counters counters)
     setFont(makeFont(Face::PGothic, 12));
     setAttribute(Qt::WA_QuitOnClose);
     createControls();
-    wireHandlers();
     updateAccessibleNames();
     qApp->installEventFilter(new PendingFocusFlusher(this));
     dispatch([this] { onCreated(); });
@@ -117,114 +115,109 @@ void DrillWindow::createControls()
     board_->setObjectName("Panel2");
     board_->setColor(kMoneyGreen);
     board_->setGeometry(0, 0, kClientWidth, kClientHeight);
+    clockTimer_ = new ClockTimer(this, kClockPeriodMs);
+    clockTimer_->setObjectName("Timer1");
+    connect(clockTimer_, &QTimer::timeout, this, [this] { dispatch([this] { onClockTick(); }); });
+    currentControl_ = new CurrentControl(this);
+    connect(currentControl_, &CurrentControl::changed, this,
+            [this](QWidget* previous, QWidget* current) { onCurrentControlChanged(previous, current); });
 
+    answerCells_.assign(kAnswerCellCount, nullptr);
     for (const ControlDef& def : windowDefinition()) {
-        QWidget* w = nullptr;
-        switch (def.kind) {
-        case ControlKind::Hidden:
-            continue; // the drill data lives in columnHeaders_, rowHeaders_ and answers_
-        case ControlKind::Label: {
-            auto* label = new OpaqueLabel(board_);
-            label->setColors(def.color, def.fontColor);
-            w = label;
-            break;
-        }
-        case ControlKind::Logo: {
-            auto* image = new LogoImage(board_);
-            image->loadPicture(resources::logoJpeg());
-            w = image;
-            break;
-        }
-        case ControlKind::Button: {
-            auto* button = new DrillButton(board_);
-            button->setText(QString::fromUtf8(def.text));
-            w = button;
-            break;
-        }
-        case ControlKind::HistoryList: {
-            auto* list = new HistoryListBox(board_, kHistoryItemHeight);
-            list->setColors(def.color, def.fontColor);
-            w = list;
-            break;
-        }
-        case ControlKind::CornerTile:
-        case ControlKind::ColumnHeader:
-        case ControlKind::RowHeader: {
-            auto* tile = new HeaderTile(board_);
-            tile->setColor(def.color);
-            tile->setFontColor(def.fontColor);
-            tile->setCaption(QString::fromUtf8(def.text));
-            if (def.kind == ControlKind::CornerTile)
-                cornerTile_ = tile;
-            else
-                (def.kind == ControlKind::ColumnHeader ? columnHeaderTiles_ : rowHeaderTiles_).push_back(tile);
-            w = tile;
-            break;
-        }
-        case ControlKind::AnswerCell: {
-            auto* edit = new AlignedEdit(board_);
-            edit->setTextAlignment(TextAlignment::Center);
-            edit->setMaxChars(2);
-            edit->setColor(def.color);
-            edit->setFontColor(def.fontColor);
-            answerCells_.push_back(edit);
-            w = edit;
-            break;
-        }
-        }
-        w->setObjectName(def.name);
+        QWidget* w = createControl(def);
+        w->setObjectName(QString::fromStdString(def.name));
         w->setFont(makeFont(def.face, def.fontPx, def.bold));
         w->setGeometry(def.left, def.top, def.width, def.height);
-        if (def.hint) {
-            w->setProperty("Hint", QString::fromUtf8(def.hint));
+        if (!def.hint.empty()) {
+            w->setProperty("Hint", QString::fromStdString(def.hint));
             w->setProperty("ShowHint", true);
         }
         if (def.tab >= 0)
             tabOrder_[def.tab] = w;
-        if (auto* label = dynamic_cast<OpaqueLabel*>(w))
-            label->setCaption(QString::fromUtf8(def.text));
     }
-
-    // The controls with a role of their own, by the names the table gives them.
-    clockLabel_ = board_->findChild<OpaqueLabel*>("Label1");
-    logo_ = board_->findChild<LogoImage*>("Image1");
-    startButton_ = board_->findChild<DrillButton*>("Button2");
-    gradeButton_ = board_->findChild<DrillButton*>("Button3");
-    quitButton_ = board_->findChild<DrillButton*>("Button1");
-    historyList_ = board_->findChild<HistoryListBox*>("ListBox3");
-    clockTimer_ = new ClockTimer(this, kClockPeriodMs);
-    clockTimer_->setObjectName("Timer1");
-    currentControl_ = new CurrentControl(this);
+    drill::verify(clockLabel_ && logo_ && startButton_ && gradeButton_ && quitButton_ && historyList_ && cornerTile_
+                      && std::ranges::find(columnHeaderTiles_, nullptr) == columnHeaderTiles_.end()
+                      && std::ranges::find(rowHeaderTiles_, nullptr) == rowHeaderTiles_.end()
+                      && std::ranges::find(answerCells_, nullptr) == answerCells_.end(),
+                  "the window definition has every control the window needs");
 }
 
-void DrillWindow::wireHandlers()
+// Every handler is connected through dispatch: an exception in one ends it
+// and shows the error box, never unwinding through Qt.
+QWidget* DrillWindow::createControl(const ControlDef& def)
 {
-    connect(startButton_, &QPushButton::clicked, this, [this] { dispatch([this] { onStartClicked(); }); });
-    connect(gradeButton_, &QPushButton::clicked, this, [this] { dispatch([this] { onGradeClicked(); }); });
-    connect(quitButton_, &QPushButton::clicked, this, [this] { dispatch([this] { onQuitClicked(); }); });
-    for (DrillButton* button : {quitButton_, startButton_, gradeButton_}) {
+    const QString text = QString::fromStdString(def.text);
+    const auto newLabel = [&] {
+        auto* label = new OpaqueLabel(board_);
+        label->setColors(def.color, def.fontColor);
+        label->setCaption(text);
+        return label;
+    };
+    const auto newButton = [&](void (DrillWindow::*onClicked)()) {
+        auto* button = new DrillButton(board_);
+        button->setText(text);
+        connect(button, &QPushButton::clicked, this, [this, onClicked] { dispatch([&] { (this->*onClicked)(); }); });
         connect(button, &DrillButton::arrowPressed, this,
                 [this, button](bool forward) { dispatch([&] { arrowWalk(button, forward); }); });
-    }
-    for (AlignedEdit* cell : answerCells_) {
+        return button;
+    };
+    const auto newTile = [&] {
+        auto* tile = new HeaderTile(board_);
+        tile->setColor(def.color);
+        tile->setFontColor(def.fontColor);
+        tile->setCaption(text);
+        return tile;
+    };
+    switch (def.role) {
+    case Role::ClockLabel:
+        return clockLabel_ = newLabel();
+    case Role::Label:
+        return newLabel();
+    case Role::Logo:
+        logo_ = new LogoImage(board_);
+        logo_->loadPicture(resources::logoJpeg());
+        return logo_;
+    case Role::StartButton:
+        return startButton_ = newButton(&DrillWindow::onStartClicked);
+    case Role::GradeButton:
+        return gradeButton_ = newButton(&DrillWindow::onGradeClicked);
+    case Role::QuitButton:
+        return quitButton_ = newButton(&DrillWindow::onQuitClicked);
+    case Role::HistoryList:
+        historyList_ = new HistoryListBox(board_, kHistoryItemHeight);
+        historyList_->setColors(def.color, def.fontColor);
+        return historyList_;
+    case Role::CornerTile:
+        return cornerTile_ = newTile();
+    case Role::ColumnHeader:
+        return columnHeaderTiles_.at(def.column - 1) = newTile();
+    case Role::RowHeader:
+        return rowHeaderTiles_.at(def.row - 1) = newTile();
+    case Role::AnswerCell: {
+        auto* cell = new AlignedEdit(board_);
+        cell->setTextAlignment(TextAlignment::Center);
+        cell->setMaxChars(2);
+        cell->setColor(def.color);
+        cell->setFontColor(def.fontColor);
         // A failing rule loses the key.
         cell->setKeyFilter([this](char32_t key) {
             std::optional<char32_t> passed;
             dispatch([&] { passed = filterCellKey(key); });
             return passed;
         });
+        return answerCells_.at(cellIndex(def.row, def.column)) = cell;
     }
-    connect(currentControl_, &CurrentControl::changed, this,
-            [this](QWidget* previous, QWidget* current) { onCurrentControlChanged(previous, current); });
-    connect(clockTimer_, &QTimer::timeout, this, [this] { dispatch([this] { onClockTick(); }); });
+    }
+    drill::verify(false, "every role of the window definition is built");
+    return nullptr;
 }
 
 QWidget* DrillWindow::currentControl() const { return currentControl_->widget(); }
 
-AlignedEdit* DrillWindow::asAnswerCell(const QWidget* w) const
+int DrillWindow::cellIndexOf(const QWidget* w) const
 {
     const auto it = std::find(answerCells_.begin(), answerCells_.end(), w);
-    return it != answerCells_.end() ? *it : nullptr;
+    return it != answerCells_.end() ? int(it - answerCells_.begin()) : -1;
 }
 
 std::vector<HeaderTile*> DrillWindow::headerTiles() const
@@ -235,11 +228,13 @@ std::vector<HeaderTile*> DrillWindow::headerTiles() const
     return tiles;
 }
 
-AlignedEdit* DrillWindow::answerCell(int row, int column) const
+int DrillWindow::cellIndex(int row, int column)
 {
     drill::verify(row >= 1 && row <= 5 && column >= 1 && column <= 5, "answer cell row and column are 1..5");
-    return answerCells_[(row - 1) * 5 + (column - 1)];
+    return (row - 1) * 5 + (column - 1);
 }
+
+AlignedEdit* DrillWindow::answerCell(int row, int column) const { return answerCells_[cellIndex(row, column)]; }
 
 void DrillWindow::onCreated()
 {
@@ -251,12 +246,10 @@ void DrillWindow::onCreated()
 
 void DrillWindow::onStartClicked()
 {
-    for (QObject* child : board_->children()) {
-        if (auto* edit = dynamic_cast<AlignedEdit*>(child)) {
-            edit->setColor(kInfoBk);
-            edit->setFontColor(kTeal);
-            edit->setText(QString());
-        }
+    for (AlignedEdit* cell : answerCells_) {
+        cell->setColor(kInfoBk);
+        cell->setFontColor(kTeal);
+        cell->setText(QString());
     }
     generateDrill(random_, columnHeaders_, rowHeaders_, answers_);
     for (int c = 1; c <= 5; ++c)
@@ -304,11 +297,11 @@ void DrillWindow::onCurrentControlChanged(QWidget* previous, QWidget* current)
 {
     // Each runs on its own: a failure on leaving does not keep the new
     // control from being entered.
-    if (AlignedEdit* cell = asAnswerCell(previous))
-        dispatch([&] { onCellLeft(cell); });
-    if (AlignedEdit* cell = asAnswerCell(current))
-        dispatch([&] { onCellEntered(cell); });
-    if (current != nullptr && current == gradeButton_)
+    if (const int k = cellIndexOf(previous); k >= 0)
+        dispatch([&] { onCellLeft(answerCells_[k]); });
+    if (const int k = cellIndexOf(current); k >= 0)
+        dispatch([&] { onCellEntered(answerCells_[k]); });
+    if (current == gradeButton_)
         dispatch([this] { onGradeFocused(); });
 }
 
@@ -324,19 +317,13 @@ void DrillWindow::onCellLeft(AlignedEdit* cell)
     setHeaderColors(cell, kBtnFace);
 }
 
-// A header belongs to a cell by position alone: same left (its column) or
-// same top (its row).
-void DrillWindow::setHeaderColors(const QWidget* cell, Color color)
+// A cell's headers are the tiles of its column and its row, known from
+// the cell's place in the table.
+void DrillWindow::setHeaderColors(const AlignedEdit* cell, Color color)
 {
-    for (QObject* child : board_->children()) {
-        // Runs twice at every Enter over every child: the exact type is
-        // compared, which costs a fraction of a dynamic_cast.
-        if (typeid(*child) != typeid(HeaderTile))
-            continue;
-        auto* tile = static_cast<HeaderTile*>(child);
-        if (tile->x() == cell->x() || tile->y() == cell->y())
-            tile->setColor(color);
-    }
+    const int k = cellIndexOf(cell);
+    columnHeaderTiles_[k % 5]->setColor(color);
+    rowHeaderTiles_[k / 5]->setColor(color);
 }
 
 std::vector<QWidget*> DrillWindow::tabOrderList() const

@@ -7,9 +7,11 @@
 #include "drill/random_source.h"
 #include "window/board_widgets.h"
 #include "window/clock_timer.h"
+#include "window/window_definition.h"
 
 #include <QWidget>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <vector>
@@ -69,7 +71,7 @@ public:
     QWidget* currentControl() const;
     controls::CurrentControl& currentControlTracker() const { return *currentControl_; }
 
-    // Handlers. wireHandlers() connects each through controls::dispatch, the
+    // Handlers. createControls() connects each through controls::dispatch, the
     // one place where an exception becomes the error box.
     void onCreated();
     void onStartClicked();
@@ -98,15 +100,19 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Builds every control of the window definition, keeps it by its role and
+    // connects its handlers, in one loop over the table.
     void createControls();
-    void wireHandlers();
-    void setHeaderColors(const QWidget* cell, controls::Color color);
+    QWidget* createControl(const ControlDef& def);
+    void setHeaderColors(const controls::AlignedEdit* cell, controls::Color color);
     void arrowWalk(QWidget* from, bool forward);
     // What a screen reader says for each tile; run whenever the headers change.
     void updateAccessibleNames();
 
-    // The answer cell `w` is, or null.
-    controls::AlignedEdit* asAnswerCell(const QWidget* w) const;
+    // Answer cell (row, column), both 1..5, is answerCells_[cellIndex(row, column)].
+    static int cellIndex(int row, int column);
+    // The index of the answer cell `w` is, or -1.
+    int cellIndexOf(const QWidget* w) const;
 
     Counters counters_;
     drill::RandomSource random_;
@@ -121,8 +127,8 @@ private:
     ClockTimer* clockTimer_ = nullptr;
     controls::CurrentControl* currentControl_ = nullptr;
     HeaderTile* cornerTile_ = nullptr;
-    std::vector<HeaderTile*> columnHeaderTiles_;
-    std::vector<HeaderTile*> rowHeaderTiles_;
+    std::array<HeaderTile*, 5> columnHeaderTiles_{};
+    std::array<HeaderTile*, 5> rowHeaderTiles_{};
     std::vector<controls::AlignedEdit*> answerCells_;
     drill::HeaderList columnHeaders_;
     drill::HeaderList rowHeaders_;
