@@ -41,8 +41,8 @@ Qt::Alignment shownAlignment(TextAlignment alignment, Qt::LayoutDirection direct
     return horizontal | Qt::AlignAbsolute | Qt::AlignVCenter;
 }
 
-// System colours are the application's, not this box's own palette, which
-// holds the resolved ones.
+// Palette roles are looked up in the application's palette, not this box's
+// own, which holds the resolved colours.
 QPalette systemPalette() { return QApplication::palette(); }
 
 // Unicode's mandatory breaks: LF, VT, FF, CR, NEL, LS and PS.

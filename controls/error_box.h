@@ -21,7 +21,7 @@ namespace koropon::controls {
 // (so ")" and "!" stay as they are, Japanese endings get the period).
 QString errorBoxText(const QString& message);
 
-// The caption of the error box. The application sets it from argv[0].
+// The title of the error box. The application sets it from argv[0].
 QString title();
 void setTitle(QString title);
 
@@ -32,7 +32,7 @@ using ErrorReporter = std::function<void(const QString& title, const QString& te
 // An empty reporter restores the default.
 void setErrorReporter(ErrorReporter reporter);
 
-// Reports through the reporter with title() as caption and errorBoxText of
+// Reports through the reporter with title() as the box title and errorBoxText of
 // the exception's (UTF-8) message as text. Never throws.
 void showException(const std::exception& error) noexcept;
 

@@ -1,6 +1,6 @@
 // The window's plain controls: the panel, the labels, the header tiles, the
 // push buttons and the history list. Each keeps its colours as Color values
-// so that system colours are looked up when painted.
+// so that palette roles are looked up when painted.
 #pragma once
 
 #include "controls/colors.h"
@@ -32,8 +32,8 @@ private:
 class OpaqueLabel : public QLabel {
 public:
     explicit OpaqueLabel(QWidget* parent);
-    QString caption() const { return text(); }
-    void setCaption(const QString& caption);
+    // Hides QLabel::setText, which would keep the old size.
+    void setText(const QString& text);
     void setColors(controls::Color background, controls::Color text);
 };
 
@@ -43,8 +43,8 @@ public:
 class HeaderTile final : public QWidget {
 public:
     explicit HeaderTile(QWidget* parent);
-    QString caption() const { return caption_; }
-    void setCaption(const QString& caption);
+    QString text() const { return text_; }
+    void setText(const QString& text);
     controls::Color color() const { return color_; }
     void setColor(controls::Color c);
     controls::Color fontColor() const { return fontColor_; }
@@ -59,7 +59,7 @@ private:
     QString cacheKey(qreal dpr) const;
     void paint(QPainter& p) const;
 
-    QString caption_;
+    QString text_;
     QString fontKey_;
     controls::Color color_ = controls::kBtnFace;
     controls::Color fontColor_ = controls::kWindowText;

@@ -1,5 +1,4 @@
-// The clock's periodic trigger as a window timer with an integer tag; its
-// timeout() is the tick.
+// The clock's periodic trigger as a window timer; its timeout() is the tick.
 #pragma once
 
 #include "drill/clock.h"
@@ -14,11 +13,6 @@ public:
 
     bool enabled() const override { return isActive(); }
     void setEnabled(bool on) override;
-    std::int32_t tag() const override { return tag_; }
-    void setTag(std::int32_t tag) override { tag_ = tag; }
-
-private:
-    std::int32_t tag_ = 0;
 };
 
 } // namespace koropon::window

@@ -53,7 +53,7 @@ private:
 class LabelDisplay : public ClockDisplay {
 public:
     explicit LabelDisplay(OpaqueLabel* label) : label_(label) {}
-    void setCaption(const std::string& text) override { label_->setCaption(QString::fromStdString(text)); }
+    void setText(const std::string& text) override { label_->setText(QString::fromStdString(text)); }
 
 private:
     OpaqueLabel* label_;
@@ -98,7 +98,7 @@ DrillWindow::DrillWindow(Counters counters)
     // Factories are the process's, not the window's: installed once.
     [[maybe_unused]] static const bool accessibleWindow = (QAccessible::installFactory(formAccessible), true);
     setObjectName("Form1");
-    setWindowTitle(kWindowCaption);
+    setWindowTitle(kWindowTitle);
     setFont(makeFont(Face::PGothic, 12));
     setAttribute(Qt::WA_QuitOnClose);
     createControls();
@@ -150,7 +150,7 @@ QWidget* DrillWindow::createControl(const ControlDef& def)
     const auto newLabel = [&] {
         auto* label = new OpaqueLabel(board_);
         label->setColors(def.color, def.fontColor);
-        label->setCaption(text);
+        label->setText(text);
         return label;
     };
     const auto newButton = [&](void (DrillWindow::*onClicked)()) {
@@ -165,7 +165,7 @@ QWidget* DrillWindow::createControl(const ControlDef& def)
         auto* tile = new HeaderTile(board_);
         tile->setColor(def.color);
         tile->setFontColor(def.fontColor);
-        tile->setCaption(text);
+        tile->setText(text);
         return tile;
     };
     switch (def.role) {
@@ -253,13 +253,13 @@ void DrillWindow::onStartClicked()
     }
     generateDrill(random_, columnHeaders_, rowHeaders_, answers_);
     for (int c = 1; c <= 5; ++c)
-        columnHeader(c)->setCaption(QString::fromStdString(answers_.cells(c, 0)));
+        columnHeader(c)->setText(QString::fromStdString(answers_.cells(c, 0)));
     for (int r = 1; r <= 5; ++r)
-        rowHeader(r)->setCaption(QString::fromStdString(answers_.cells(0, r)));
+        rowHeader(r)->setText(QString::fromStdString(answers_.cells(0, r)));
     updateAccessibleNames();
     answerCell(1, 1)->setFocus(Qt::OtherFocusReason);
     LabelDisplay display(clockLabel_);
-    startClock(*clockTimer_, display, counters_.tickCount);
+    startClock(clock_, *clockTimer_, display, counters_.tickCount);
 }
 
 void DrillWindow::onGradeFocused() { stopClock(*clockTimer_); }
@@ -270,7 +270,7 @@ void DrillWindow::onGradeClicked()
     AnswerCell* cells[kAnswerCellCount];
     for (int k = 0; k < kAnswerCellCount; ++k)
         cells[k] = &adapters[k];
-    grade(cells, answers_, clockLabel_->caption().toStdString(), *historyList_);
+    grade(cells, answers_, clockLabel_->text().toStdString(), *historyList_);
     startButton_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -279,7 +279,7 @@ void DrillWindow::onQuitClicked() { close(); }
 void DrillWindow::onClockTick()
 {
     LabelDisplay display(clockLabel_);
-    updateClock(*clockTimer_, display, counters_.tickCount);
+    updateClock(clock_, display, counters_.tickCount);
 }
 
 std::optional<char32_t> DrillWindow::filterCellKey(char32_t key)
@@ -363,13 +363,13 @@ void DrillWindow::updateAccessibleNames()
 {
     cornerTile_->setAccessibleName(QStringLiteral("たす"));
     for (HeaderTile* tile : columnHeaderTiles_)
-        tile->setAccessibleName(tile->caption());
+        tile->setAccessibleName(tile->text());
     for (HeaderTile* tile : rowHeaderTiles_)
-        tile->setAccessibleName(tile->caption());
+        tile->setAccessibleName(tile->text());
     for (int r = 1; r <= 5; ++r) {
         for (int c = 1; c <= 5; ++c) {
-            const QString column = columnHeader(c)->caption();
-            const QString row = rowHeader(r)->caption();
+            const QString column = columnHeader(c)->text();
+            const QString row = rowHeader(r)->text();
             answerCell(r, c)->setAccessibleName(column.isEmpty() || row.isEmpty()
                                                     ? QStringLiteral("こたえ")
                                                     : column + QStringLiteral(" たす ") + row);

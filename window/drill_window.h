@@ -133,6 +133,7 @@ private:
     drill::HeaderList columnHeaders_;
     drill::HeaderList rowHeaders_;
     drill::AnswerTable answers_;
+    drill::DrillClock clock_;
     bool centred_ = false;
 };
 

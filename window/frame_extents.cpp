@@ -44,7 +44,7 @@ Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t windo
     return reply;
 }
 
-const uint32_t* Values(const Reply<xcb_get_property_reply_t>& reply)
+const uint32_t* values(const Reply<xcb_get_property_reply_t>& reply)
 {
     return static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
 }
@@ -57,9 +57,9 @@ xcb_window_t windowManagerCheck(xcb_connection_t* c, xcb_window_t root, xcb_atom
     const auto fromRoot = property(c, root, check, XCB_ATOM_WINDOW, 1);
     if (!fromRoot || fromRoot->value_len != 1)
         return XCB_WINDOW_NONE;
-    const xcb_window_t window = Values(fromRoot)[0];
+    const xcb_window_t window = values(fromRoot)[0];
     const auto fromItself = property(c, window, check, XCB_ATOM_WINDOW, 1);
-    if (!fromItself || fromItself->value_len != 1 || Values(fromItself)[0] != window)
+    if (!fromItself || fromItself->value_len != 1 || values(fromItself)[0] != window)
         return XCB_WINDOW_NONE;
     return window;
 }
@@ -69,7 +69,7 @@ bool supports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t supported, xcb_
     const auto list = property(c, root, supported, XCB_ATOM_ATOM, 4096);
     if (!list)
         return false;
-    const uint32_t* atoms = Values(list);
+    const uint32_t* atoms = values(list);
     for (uint32_t i = 0; i < list->value_len; ++i) {
         if (atoms[i] == feature)
             return true;
@@ -83,7 +83,7 @@ std::optional<QMargins> readExtents(xcb_connection_t* c, xcb_window_t window, xc
     const auto reply = property(c, window, extents, XCB_ATOM_CARDINAL, 4);
     if (!reply || reply->value_len != 4)
         return std::nullopt;
-    const uint32_t* v = Values(reply);
+    const uint32_t* v = values(reply);
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 

@@ -51,7 +51,7 @@ inline constexpr int kTileWidth = 80;
 inline constexpr int kTileHeight = 75;
 inline constexpr int kHistoryItemHeight = 21;
 
-inline constexpr const char* kWindowCaption = " (^-^)) ころぽん";
+inline constexpr const char* kWindowTitle = " (^-^)) ころぽん";
 
 // Board tile (column, row), both 0..5: the corner, headers and answer cells.
 constexpr int tileLeft(int column) { return 4 + kTileWidth * column; }

@@ -231,8 +231,8 @@ void Soak::predictGrading()
         }
         count += *answer == *sum;
     }
-    // The clock is stopped by now, so the caption is the one grading takes.
-    expectedLines_.push_back(form_->clockLabel()->caption() + formatCount(count));
+    // The clock is stopped by now, so its text is the one grading takes.
+    expectedLines_.push_back(form_->clockLabel()->text() + formatCount(count));
     ++gradings_;
 }
 

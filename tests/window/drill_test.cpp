@@ -82,8 +82,8 @@ private slots:
         start();
         QStringList columns, rows;
         for (int i = 1; i <= 5; ++i) {
-            columns << f().columnHeader(i)->caption();
-            rows << f().rowHeader(i)->caption();
+            columns << f().columnHeader(i)->text();
+            rows << f().rowHeader(i)->text();
         }
         QCOMPARE(columns, QStringList({"0", "4", "1", "3", "2"}));
         QCOMPARE(rows, QStringList({"1", "5", "2", "4", "3"}));
@@ -93,11 +93,11 @@ private slots:
             QCOMPARE(f().answerCells()[k - 1]->color(), kInfoBk);
             QCOMPARE(f().answerCells()[k - 1]->fontColor(), kTeal);
         }
-        QCOMPARE(f().clockLabel()->caption(), QString("00ふん00びょう"));
+        QCOMPARE(f().clockLabel()->text(), QString("00ふん00びょう"));
         QVERIFY(f().clockTimer()->enabled());
         fx->ticks += 83999;
         f().onClockTick();
-        QCOMPARE(f().clockLabel()->caption(), QString("01ふん23びょう"));
+        QCOMPARE(f().clockLabel()->text(), QString("01ふん23びょう"));
     }
 
     void keyFilterPassesDigitsAndBackspaceOnly_data()
@@ -178,11 +178,11 @@ private slots:
         QCOMPARE(fx->focus(), f().gradeButton());
         QVERIFY(litNames().isEmpty());
         QVERIFY(!f().clockTimer()->enabled());
-        const QString stopped = f().clockLabel()->caption();
+        const QString stopped = f().clockLabel()->text();
         fx->ticks += 5000;
         // Long enough for two ticks of a timer left running.
         QTest::qWait(2 * f().clockTimer()->interval() + 100);
-        QCOMPARE(f().clockLabel()->caption(), stopped);
+        QCOMPARE(f().clockLabel()->text(), stopped);
     }
 
     void tabAndShiftTabWalkTheCycle_data()
@@ -353,10 +353,10 @@ private slots:
         QTest::keyClicks(f().answerCell(1, 1), "1");
         fx->ticks += 7000;
         f().onClockTick();
-        QCOMPARE(f().clockLabel()->caption(), QString("00ふん07びょう"));
+        QCOMPARE(f().clockLabel()->text(), QString("00ふん07びょう"));
         start();
         QCOMPARE(f().answerCell(1, 1)->text(), QString());
-        QCOMPARE(f().clockLabel()->caption(), QString("00ふん00びょう"));
+        QCOMPARE(f().clockLabel()->text(), QString("00ふん00びょう"));
         QVERIFY(f().clockTimer()->enabled());
         QCOMPARE(f().historyList()->count(), 0);
     }
@@ -405,7 +405,7 @@ private slots:
     void aShortHeaderListEndsTheStartWithAnErrorAndKeepsTheClock()
     {
         start();
-        const QString headers = f().columnHeader(1)->caption();
+        const QString headers = f().columnHeader(1)->text();
         fx->ticks += 3000;
         f().onClockTick();
         QTest::keyClicks(f().answerCell(1, 1), "1");
@@ -413,12 +413,12 @@ private slots:
         start();
         QCOMPARE(fx->errors, QStringList({"'' は整数ではありません."}));
         QCOMPARE(f().answerCell(1, 1)->text(), QString());
-        QCOMPARE(f().columnHeader(1)->caption(), headers);
+        QCOMPARE(f().columnHeader(1)->text(), headers);
         QCOMPARE(fx->focus(), f().startButton());
         QVERIFY(f().clockTimer()->enabled());
         fx->ticks += 1000;
         f().onClockTick();
-        QCOMPARE(f().clockLabel()->caption(), QString("00ふん04びょう"));
+        QCOMPARE(f().clockLabel()->text(), QString("00ふん04びょう"));
     }
 
     void quitClosesTheWindow()

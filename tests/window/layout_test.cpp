@@ -52,7 +52,7 @@ private slots:
     void init() { fx = new WindowFixture; }
     void cleanup() { delete fx; }
 
-    void windowHasFixedClientAreaCaptionAndCloseOnly()
+    void windowHasFixedClientAreaTitleAndCloseOnly()
     {
         auto& f = fx->f();
         QCOMPARE(f.size(), QSize(740, 509));
@@ -120,7 +120,7 @@ private slots:
         case Role::ColumnHeader:
         case Role::RowHeader: {
             auto* tile = static_cast<window::HeaderTile*>(w);
-            QCOMPARE(tile->caption(), QString::fromStdString(def.text));
+            QCOMPARE(tile->text(), QString::fromStdString(def.text));
             QCOMPARE(tile->color(), def.color);
             QCOMPARE(tile->fontColor(), def.fontColor);
             break;
@@ -210,14 +210,14 @@ private slots:
 
     void footerHasIdeographicSpaceBeforeItsJapanesePart()
     {
-        QVERIFY(fx->f().board()->findChild<window::OpaqueLabel*>("Label4")->caption().contains(QString::fromUtf8("2005\u3000ガンバレ")));
+        QVERIFY(fx->f().board()->findChild<window::OpaqueLabel*>("Label4")->text().contains(QString::fromUtf8("2005\u3000ガンバレ")));
     }
 
     void clockLabelGrowsWithItsTextKeepingItsCorner()
     {
         auto* label = fx->f().clockLabel();
         const int before = label->width();
-        label->setCaption("100ふん00びょう");
+        label->setText("100ふん00びょう");
         QVERIFY(label->width() > before);
         QCOMPARE(label->pos(), QPoint(502, 14));
     }
@@ -267,11 +267,11 @@ private slots:
     void startsWithAnEmptyBoardAndTheClockAtZero()
     {
         auto& f = fx->f();
-        QCOMPARE(f.clockLabel()->caption(), QString("00ふん00びょう"));
-        QCOMPARE(f.cornerTile()->caption(), QString("+"));
+        QCOMPARE(f.clockLabel()->text(), QString("00ふん00びょう"));
+        QCOMPARE(f.cornerTile()->text(), QString("+"));
         for (int i = 1; i <= 5; ++i) {
-            QVERIFY(f.columnHeader(i)->caption().isEmpty());
-            QVERIFY(f.rowHeader(i)->caption().isEmpty());
+            QVERIFY(f.columnHeader(i)->text().isEmpty());
+            QVERIFY(f.rowHeader(i)->text().isEmpty());
         }
         QCOMPARE(f.historyList()->count(), 0);
         QCOMPARE(f.columnHeaders().count(), 0);
