@@ -1,6 +1,8 @@
-// The frame a window manager puts around a top-level window, learnt before
-// the window is mapped, so that the window can be placed by its outer size
-// from the start instead of moved once the frame is on the screen.
+// What the window needs of an X11 window manager, or does for itself where
+// none runs: the frame put around a top-level window, learnt before the
+// window is mapped, so that the window can be placed by its outer size from
+// the start instead of moved once the frame is on the screen; and the
+// keyboard focus when the window shows.
 #pragma once
 
 #include <QMargins>
