@@ -18,20 +18,30 @@ struct HeldMessage {
     QString text;
 };
 
-const char* g_program = nullptr;
-QtMessageHandler g_previous = nullptr;
-std::vector<HeldMessage> g_held;
+// A message handler is a plain function: what it needs lives here, while a
+// report is in place.
+struct Held {
+    const char* program = nullptr;
+    QtMessageHandler previous = nullptr;
+    std::vector<HeldMessage> messages;
+};
+
+Held& held()
+{
+    static Held state;
+    return state;
+}
 
 void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type != QtFatalMsg) {
-        g_held.push_back({type, context.file, context.function, context.category, context.line, text});
+        held().messages.push_back({type, context.file, context.function, context.category, context.line, text});
         return;
     }
     // The first message names what failed ("could not connect to display
     // :9"); the fatal one only says that no platform plugin started.
-    const QString reason = g_held.empty() ? text : g_held.front().text;
-    std::fprintf(stderr, "%s: cannot open the window (%s)\n", g_program, qPrintable(reason));
+    const QString reason = held().messages.empty() ? text : held().messages.front().text;
+    std::fprintf(stderr, "%s: cannot open the window (%s)\n", held().program, qPrintable(reason));
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -40,22 +50,22 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 DisplayFailureReport::DisplayFailureReport(const char* program)
 {
-    g_program = program;
-    g_previous = qInstallMessageHandler(hold);
+    held().program = program;
+    held().previous = qInstallMessageHandler(hold);
 }
 
 DisplayFailureReport::~DisplayFailureReport()
 {
-    qInstallMessageHandler(g_previous);
-    for (const HeldMessage& m : g_held) {
+    qInstallMessageHandler(held().previous);
+    for (const HeldMessage& m : held().messages) {
         const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
                                          m.category.constData());
-        if (g_previous)
-            g_previous(m.type, context, m.text);
+        if (held().previous)
+            held().previous(m.type, context, m.text);
         else
             qt_message_output(m.type, context, m.text);
     }
-    g_held.clear();
+    held().messages.clear();
 }
 
 } // namespace koropon::app

@@ -13,7 +13,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 namespace koropon::controls {
@@ -22,22 +21,6 @@ namespace {
 
 // QLineEdit's own default length, which it treats as unlimited.
 constexpr int kNoLimit = 32767;
-
-// Handlers belong to the window, but an exception must not unwind through
-// Qt's event dispatch: it ends the handler here and is logged.
-template <class Handler>
-bool runHandler(const char* name, Handler&& handler)
-{
-    try {
-        handler();
-        return true;
-    } catch (const std::exception& e) {
-        qCritical("%s failed: %s", name, e.what());
-    } catch (...) {
-        qCritical("%s failed", name);
-    }
-    return false;
-}
 
 // Switching windows or opening a popup does not enter or leave the box.
 bool isWindowSwitch(Qt::FocusReason reason)
@@ -58,8 +41,8 @@ Qt::Alignment shownAlignment(TextAlignment alignment, Qt::LayoutDirection direct
     return horizontal | Qt::AlignAbsolute | Qt::AlignVCenter;
 }
 
-// System colours are the application's, not this box's own palette, which
-// holds the resolved ones.
+// Palette roles are looked up in the application's palette, not this box's
+// own, which holds the resolved colours.
 QPalette systemPalette() { return QApplication::palette(); }
 
 // Unicode's mandatory breaks: LF, VT, FF, CR, NEL, LS and PS.
@@ -204,7 +187,7 @@ bool AlignedEdit::event(QEvent* e)
 {
     if (e->type() == QEvent::ShortcutOverride) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        // Ctrl+letters are characters for onKeyPress to judge, not shortcuts
+        // Ctrl+letters are characters for the key filter to judge, not shortcuts
         // of the box or of the window.
         if (keyToChar(k->key(), k->modifiers(), k->text()) != 0) {
             e->accept();
@@ -238,7 +221,7 @@ void AlignedEdit::keyPressEvent(QKeyEvent* e)
 void AlignedEdit::inputMethodEvent(QInputMethodEvent* e)
 {
     // Committed text comes without key presses; each character takes the
-    // typed characters' way through onKeyPress. The preedit is not shown.
+    // typed characters' way through the key filter. The preedit is not shown.
     const QString committed = e->commitString();
     for (const QChar c : committed) {
         if (const char16_t key = committedToChar(c); key != 0)
@@ -266,14 +249,14 @@ QVariant AlignedEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argu
     return QLineEdit::inputMethodQuery(query, argument);
 }
 
-void AlignedEdit::typeCharacter(char32_t key, QKeyEvent* e)
+void AlignedEdit::typeCharacter(char32_t typed, QKeyEvent* e)
 {
-    if (onKeyPress && !runHandler("OnKeyPress", [&] { onKeyPress(this, key); }))
-        key = 0;
+    const std::optional<char32_t> filtered = keyFilter_ ? keyFilter_(typed) : typed;
+    if (!filtered)
+        return;
+    const char32_t key = *filtered;
     const bool editable = !isReadOnly();
     switch (key) {
-    case 0:
-        return;
     case 8:
         if (editable)
             backspace();
@@ -413,10 +396,9 @@ void AlignedEdit::focusInEvent(QFocusEvent* e)
     if (isWindowSwitch(e->reason()) && entered_)
         return;
     entered_ = true;
-    if (onEnter && !runHandler("OnEnter", [&] { onEnter(this); }))
-        return;
-    // After onEnter, so that a caret it sets gives way to the selection. A
-    // mouse press leaves it to the button pressed (mousePressEvent).
+    // The window hears of the entry before this event (CurrentControl), so
+    // a caret its handler sets gives way to the selection. A mouse press
+    // leaves it to the button pressed (mousePressEvent).
     if (e->reason() == Qt::MouseFocusReason)
         enteredByPress_ = true;
     else if (autoSelect_)
@@ -428,13 +410,9 @@ void AlignedEdit::focusOutEvent(QFocusEvent* e)
     enteredByPress_ = false;
     QLineEdit::focusOutEvent(e);
     redrawFlatFrame();
-    // The window going inactive keeps the box entered, and its owner's
-    // highlight with it.
-    if (isWindowSwitch(e->reason()) || !entered_)
-        return;
-    entered_ = false;
-    if (onExit)
-        runHandler("OnExit", [&] { onExit(this); });
+    // The window going inactive keeps the box entered.
+    if (!isWindowSwitch(e->reason()))
+        entered_ = false;
 }
 
 void AlignedEdit::paintEvent(QPaintEvent* e)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QPainter;
@@ -25,14 +26,13 @@ class AlignedEdit : public QLineEdit {
 public:
     explicit AlignedEdit(QWidget* parent = nullptr);
 
-    // Handlers the owning window assigns. An exception from one is stopped
-    // and logged at this control's edge; from onKeyPress, it loses the key.
-    std::function<void(QObject* sender)> onEnter;
-    std::function<void(QObject* sender)> onExit;
-    // Runs for every character before the box applies it; setting `key` to 0
-    // discards it, any other value is applied instead. A character is a whole
-    // code point, also one that takes two UTF-16 units.
-    std::function<void(QObject* sender, char32_t& key)> onKeyPress;
+    // The rule every character passes before the box applies it: a
+    // character in, the character to apply out (the same or another), or
+    // none to discard it. A character is a whole code point, also one that
+    // takes two UTF-16 units. The rule must not throw: its owner wraps it in
+    // controls::dispatch, which reports the failure and returns no key.
+    using KeyFilter = std::function<std::optional<char32_t>(char32_t key)>;
+    void setKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
 
     const QString& about() const { return about_; }
     void setAbout(const QString& value) { about_ = value; }
@@ -87,7 +87,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
-    // Runs onKeyPress and applies what it leaves; `e` is null for text from an
+    // Runs the key filter and applies what it returns; `e` is null for text from an
     // input method.
     void typeCharacter(char32_t key, QKeyEvent* e);
     // The clipboard's text up to its first line break, as far as it fits.
@@ -107,6 +107,7 @@ private:
     QColor parentBackground() const;
     void applyColors();
 
+    KeyFilter keyFilter_;
     QString about_;
     TextAlignment alignment_ = TextAlignment::LeftJustify;
     bool autoSelect_ = true;
@@ -118,8 +119,8 @@ private:
     bool mouseOver_ = false;
     controls::Color savedColor_ = controls::kWindow;
     bool savedParentColor_ = false;
-    // onEnter has run and onExit has not: the box is the window's current
-    // control, even while the window itself is inactive.
+    // Entered and not left since: the box is its window's focus child, also
+    // while the window itself is inactive.
     bool entered_ = false;
     // Entered by a mouse press that has not been delivered yet: the button it
     // turns out to be decides about the selection.

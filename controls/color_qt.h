@@ -1,4 +1,4 @@
-// Turns the program's 32-bit colours into Qt colours.
+// Turns the program's colours into Qt colours.
 #pragma once
 
 #include "controls/colors.h"
@@ -8,9 +8,8 @@
 
 namespace koropon::controls {
 
-// An RGB colour comes out exactly; a system colour is looked up in `palette`,
-// which stands in for the desktop's colour scheme. An unknown system colour
-// number gives black, as the desktop gives no colour for it.
-QColor toQColor(controls::Color c, const QPalette& palette);
+// An RGB colour comes out exactly; a palette role is looked up in
+// `palette`, which stands in for the desktop's colours.
+inline QColor toQColor(controls::Color c, const QPalette& palette) { return c.resolved(palette); }
 
 } // namespace koropon::controls

@@ -1,40 +1,55 @@
-// Colours as 32-bit values: 0x00BBGGRR for an RGB colour (red in the low
-// byte), 0xFF0000nn for system colour number nn, resolved when painted.
+// The window's colours. Each is either an exact RGB value or a role of the
+// palette, looked up when painted, so that it follows the desktop's colours.
 #pragma once
+
+#include <QColor>
+#include <QPalette>
 
 #include <cstdint>
 
 namespace koropon::controls {
 
-using Color = std::uint32_t;
+class Color {
+public:
+    constexpr Color() = default;
+    static constexpr Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Color(qRgb(r, g, b), kNoRole); }
+    static constexpr Color role(QPalette::ColorRole role) { return Color(0, int(role)); }
 
-constexpr Color systemColor(std::uint8_t index) { return 0xFF000000u | index; }
-constexpr bool isSystemColor(Color c) { return (c & 0xFF000000u) == 0xFF000000u; }
-constexpr Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b)
-{
-    return Color(r) | Color(g) << 8 | Color(b) << 16;
-}
-constexpr std::uint8_t redOf(Color c) { return c & 0xFF; }
-constexpr std::uint8_t greenOf(Color c) { return (c >> 8) & 0xFF; }
-constexpr std::uint8_t blueOf(Color c) { return (c >> 16) & 0xFF; }
+    constexpr bool isRole() const { return role_ != kNoRole; }
+    // The colour as painted: the RGB value, or the role's colour in `palette`.
+    QColor resolved(const QPalette& palette) const
+    {
+        return isRole() ? palette.color(QPalette::ColorRole(role_)) : QColor::fromRgb(rgb_);
+    }
 
-// The window's named colours. A system colour takes its number from the
-// Windows colour scheme and is resolved when painted.
-constexpr Color kMoneyGreen = rgb(192, 220, 192);
-constexpr Color kBtnFace = systemColor(15);      // COLOR_BTNFACE
-constexpr Color kInfoBk = systemColor(24);       // COLOR_INFOBK
-constexpr Color kWindowText = systemColor(8);    // COLOR_WINDOWTEXT
-constexpr Color kWindow = systemColor(5);        // COLOR_WINDOW
-constexpr Color kInfoText = systemColor(23);     // COLOR_INFOTEXT
-constexpr Color kBtnShadow = systemColor(16);    // COLOR_BTNSHADOW, the dark 3D edge
-constexpr Color kBtnHighlight = systemColor(20); // COLOR_BTNHIGHLIGHT, the light 3D edge
-constexpr Color kTeal = rgb(0, 128, 128);
-constexpr Color kNavy = rgb(0, 0, 128);
-constexpr Color kBlue = rgb(0, 0, 255);
-constexpr Color kRed = rgb(255, 0, 0);
-constexpr Color kAqua = rgb(0, 255, 255);
-constexpr Color kLime = rgb(0, 255, 0);
+    friend constexpr bool operator==(const Color&, const Color&) = default;
 
-static_assert(kTeal == 0x00808000u && kInfoBk == 0xFF000018u);
+private:
+    static constexpr int kNoRole = -1;
+    constexpr Color(QRgb rgb, int role) : rgb_(rgb), role_(role) {}
+
+    QRgb rgb_ = qRgb(0, 0, 0);
+    int role_ = kNoRole;
+};
+
+// The window's named colours. The desktop's own ones are the palette roles
+// of the same purpose.
+constexpr Color kMoneyGreen = Color::rgb(192, 220, 192);
+constexpr Color kBtnFace = Color::role(QPalette::Button);         // button face
+constexpr Color kInfoBk = Color::role(QPalette::ToolTipBase);     // tool tip background
+constexpr Color kWindowText = Color::role(QPalette::Text);        // text-field text
+constexpr Color kWindow = Color::role(QPalette::Base);            // text-field background
+constexpr Color kInfoText = Color::role(QPalette::ToolTipText);   // tool tip text
+constexpr Color kBtnShadow = Color::role(QPalette::Dark);         // the dark 3D edge
+constexpr Color kBtnHighlight = Color::role(QPalette::Light);     // the light 3D edge
+constexpr Color kTeal = Color::rgb(0, 128, 128);
+constexpr Color kNavy = Color::rgb(0, 0, 128);
+constexpr Color kBlue = Color::rgb(0, 0, 255);
+constexpr Color kRed = Color::rgb(255, 0, 0);
+constexpr Color kAqua = Color::rgb(0, 255, 255);
+constexpr Color kLime = Color::rgb(0, 255, 0);
 
 } // namespace koropon::controls
+
+// For QtTest data rows and QVariant.
+Q_DECLARE_METATYPE(koropon::controls::Color)

@@ -42,7 +42,7 @@ ErrorReporter& currentReporter()
     return reporter;
 }
 
-void Report(std::string_view utf8Message) noexcept
+void report(std::string_view utf8Message) noexcept
 {
     try {
         const QString message = QString::fromUtf8(utf8Message.data(), qsizetype(utf8Message.size()));
@@ -81,14 +81,14 @@ void setErrorReporter(ErrorReporter reporter)
 void showException(const std::exception& error) noexcept
 {
     if (const auto* own = dynamic_cast<const drill::Exception*>(&error))
-        Report(own->message());
+        report(own->message());
     else
-        Report(error.what());
+        report(error.what());
 }
 
 void showUnknownException() noexcept
 {
-    Report(kUnknownFailure);
+    report(kUnknownFailure);
 }
 
 } // namespace koropon::controls

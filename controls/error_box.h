@@ -1,9 +1,10 @@
 // The error box that reports every exception leaving an event handler.
 //
-// No handler of the window catches its own failures. Each one runs through
-// Dispatch, which ends the handler at the throw, shows the message in the
-// error box and lets the event loop go on; the application's notify is the
-// net for anything that reaches the event loop some other way.
+// No handler of the window catches its own failures. The window connects
+// each one through dispatch, which ends the handler at the throw, shows the
+// message in the error box and lets the event loop go on; the application's
+// notify runs every event through the same dispatch, as the net for
+// anything that reaches the event loop some other way.
 #pragma once
 
 #include <QApplication>
@@ -20,7 +21,7 @@ namespace koropon::controls {
 // (so ")" and "!" stay as they are, Japanese endings get the period).
 QString errorBoxText(const QString& message);
 
-// The caption of the error box. The application sets it from argv[0].
+// The title of the error box. The application sets it from argv[0].
 QString title();
 void setTitle(QString title);
 
@@ -31,7 +32,7 @@ using ErrorReporter = std::function<void(const QString& title, const QString& te
 // An empty reporter restores the default.
 void setErrorReporter(ErrorReporter reporter);
 
-// Reports through the reporter with title() as caption and errorBoxText of
+// Reports through the reporter with title() as the box title and errorBoxText of
 // the exception's (UTF-8) message as text. Never throws.
 void showException(const std::exception& error) noexcept;
 

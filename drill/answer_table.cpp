@@ -27,7 +27,7 @@ bool HeaderList::contains(std::string_view text) const
     return std::find(items_.begin(), items_.end(), text) != items_.end();
 }
 
-const std::string& HeaderList::strings(int index) const
+const std::string& HeaderList::at(int index) const
 {
     if (index < 0 || index >= count())
         throw StringListError("リストのインデックスが範囲を超えています ("
@@ -78,17 +78,17 @@ void generateDrill(RandomSource& random, HeaderList& columns, HeaderList& rows, 
     drawHeaderList(random, rows, 1);
 
     std::vector<std::string> topRow{"+"};
-    for (int i = 0; i < columns.count(); ++i) topRow.push_back(columns.strings(i));
+    for (int i = 0; i < columns.count(); ++i) topRow.push_back(columns.at(i));
     table.setRow(0, topRow);
 
     // A short header list stops this loop part-way: the column headers are
     // read back from row 0, where a missing one is the empty text, and the
     // row headers from their list, where a missing one is a bad index.
     for (int row = 1; row <= kHeaderCount; ++row) {
-        table.setCell(0, row, rows.strings(row - 1));
+        table.setCell(0, row, rows.at(row - 1));
         for (int column = 1; column <= kHeaderCount; ++column) {
             const std::int32_t columnHeader = textToInteger(table.cells(column, 0));
-            const std::int32_t rowHeader = textToInteger(rows.strings(row - 1));
+            const std::int32_t rowHeader = textToInteger(rows.at(row - 1));
             table.setCell(column, row, integerToText(columnHeader + rowHeader));
         }
     }

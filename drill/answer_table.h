@@ -21,7 +21,7 @@ public:
     int count() const { return static_cast<int>(items_.size()); }
     // Zero-based; an index outside 0..count()-1 raises StringListError
     // "リストのインデックスが範囲を超えています (<index>)".
-    const std::string& strings(int index) const;
+    const std::string& at(int index) const;
 
 private:
     std::vector<std::string> items_;

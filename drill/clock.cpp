@@ -16,18 +16,18 @@ std::string clockText(std::uint32_t elapsedMs)
     return text;
 }
 
-void startClock(PeriodicTrigger& trigger, ClockDisplay& display, const TickCounter& ticks)
+void startClock(DrillClock& clock, PeriodicTrigger& trigger, ClockDisplay& display, const TickCounter& ticks)
 {
-    trigger.setTag(static_cast<std::int32_t>(ticks()));
-    updateClock(trigger, display, ticks);
+    clock.startTick = ticks();
+    updateClock(clock, display, ticks);
     if (!trigger.enabled()) trigger.setEnabled(true);
 }
 
-void updateClock(const PeriodicTrigger& trigger, ClockDisplay& display, const TickCounter& ticks)
+void updateClock(const DrillClock& clock, ClockDisplay& display, const TickCounter& ticks)
 {
     // Unsigned subtraction is modulo 2^32, so a wrap of the counter between
     // start and now does not matter.
-    display.setCaption(clockText(ticks() - static_cast<std::uint32_t>(trigger.tag())));
+    display.setText(clockText(ticks() - clock.startTick));
 }
 
 void stopClock(PeriodicTrigger& trigger)

@@ -9,23 +9,25 @@
 
 namespace koropon::drill {
 
-// The periodic trigger (500 ms in the window). Its integer tag holds the
-// start tick.
+// The periodic trigger (500 ms in the window) whose ticks update the clock.
 class PeriodicTrigger {
 public:
     virtual ~PeriodicTrigger() = default;
     virtual bool enabled() const = 0;
     // Switching on may raise OutOfResources "タイマーを取得できません".
     virtual void setEnabled(bool on) = 0;
-    virtual std::int32_t tag() const = 0;
-    virtual void setTag(std::int32_t tag) = 0;
+};
+
+// A drill's clock: the tick counter's value when the drill started.
+struct DrillClock {
+    std::uint32_t startTick = 0;
 };
 
 // Where the clock text is shown.
 class ClockDisplay {
 public:
     virtual ~ClockDisplay() = default;
-    virtual void setCaption(const std::string& text) = 0;
+    virtual void setText(const std::string& text) = 0;
 };
 
 constexpr std::uint32_t kClockPeriodMs = 500;
@@ -36,9 +38,9 @@ std::string clockText(std::uint32_t elapsedMs);
 
 // Records the start tick, shows the text at once, switches the trigger on
 // (a running trigger keeps its rhythm).
-void startClock(PeriodicTrigger& trigger, ClockDisplay& display, const TickCounter& ticks);
+void startClock(DrillClock& clock, PeriodicTrigger& trigger, ClockDisplay& display, const TickCounter& ticks);
 // Shows the clock text for the current moment.
-void updateClock(const PeriodicTrigger& trigger, ClockDisplay& display, const TickCounter& ticks);
+void updateClock(const DrillClock& clock, ClockDisplay& display, const TickCounter& ticks);
 // Switches the trigger off; the text stays.
 void stopClock(PeriodicTrigger& trigger);
 

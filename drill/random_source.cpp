@@ -22,7 +22,7 @@ void RandomSource::reseed()
 
 std::uint32_t RandomSource::randomBelow(std::uint32_t n)
 {
-    verify(n > 0, "RandomBelow needs a positive bound");
+    verify(n > 0, "randomBelow needs a positive bound");
     seed_ = seed_ * kMultiplier + 1;
     // The low bits of this generator have short periods; the top bits do not.
     return static_cast<std::uint32_t>((std::uint64_t{seed_} * n) >> 32);

@@ -1,6 +1,6 @@
 #include "hints/hint_controller.h"
 
-#include "controls/error_box.h" // Dispatch: everything here runs inside Qt's event dispatch
+#include "controls/error_box.h" // dispatch: everything here runs inside Qt's event dispatch
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

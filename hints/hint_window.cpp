@@ -97,7 +97,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return static_cast<const HintWindow*>(widget())->caption();
+            return static_cast<const HintWindow*>(widget())->text();
         return QAccessibleWidget::text(t);
     }
 };
@@ -139,7 +139,7 @@ void HintWindow::paint(QPainter& canvas)
     canvas.setFont(font());
     const QRect client = rect().adjusted(1, 1, -1, -1);
     // No Qt::TextShowMnemonic: "&" is drawn as is.
-    canvas.drawText(client.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption_);
+    canvas.drawText(client.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text_);
 }
 
 void HintWindow::paintNonClient(QPainter& canvas)
@@ -152,9 +152,9 @@ void HintWindow::activateHint(QRect rect, const QString& hint)
     // A screen reader speaks a tool tip when told that it shows. Qt tells of
     // no tool tip window showing, so the hint does, also when one hint takes
     // the place of another in the window that is already up.
-    const bool renamed = hint != caption_;
+    const bool renamed = hint != text_;
     const bool announce = renamed || !isVisible();
-    caption_ = hint;
+    text_ = hint;
     if (renamed) {
         QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&nameChanged);

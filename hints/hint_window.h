@@ -64,7 +64,7 @@ public:
     // and pointer moves over a window frame.
     static bool isHintMessage(const QEvent& event);
 
-    QString caption() const { return caption_; }
+    QString text() const { return text_; }
     QColor color() const { return color_; }
     void setColor(const QColor& color);
 
@@ -76,7 +76,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString caption_;
+    QString text_;
     QColor color_;
     std::function<qint64()> clock_;
     qint64 lastShownMs_ = -1;

@@ -2,7 +2,6 @@
 
 #include "controls/classic_style.h"
 #include "controls/color_qt.h"
-#include "controls/error_box.h"
 #include "drill/errors.h"
 
 #include <QFocusEvent>
@@ -68,11 +67,11 @@ OpaqueLabel::OpaqueLabel(QWidget* parent) : QLabel(parent)
     setWordWrap(false);
 }
 
-void OpaqueLabel::setCaption(const QString& caption)
+void OpaqueLabel::setText(const QString& text)
 {
-    if (caption == text())
+    if (text == QLabel::text())
         return;
-    setText(caption);
+    QLabel::setText(text);
     adjustSize();
 }
 
@@ -90,11 +89,11 @@ HeaderTile::HeaderTile(QWidget* parent) : QWidget(parent), fontKey_(fontKey())
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void HeaderTile::setCaption(const QString& caption)
+void HeaderTile::setText(const QString& text)
 {
-    if (caption == caption_)
+    if (text == text_)
         return;
-    caption_ = caption;
+    text_ = text;
     update();
 }
 
@@ -152,11 +151,11 @@ QString HeaderTile::cacheKey(qreal dpr) const
 {
     // Everything Paint reads: the two colours as they resolve, the font, the
     // palette's bevel colours, the size, the pixel ratio, the direction and
-    // the caption. Built on every paint, so without QString::arg's passes.
+    // the text. Built on every paint, so without QString::arg's passes.
     auto hex = [](quint64 v) { return QString::number(v, 16); };
     return u"tile:" % hex(resolve(color_, this).rgba()) % u':' % hex(resolve(fontColor_, this).rgba()) % u':'
            % hex(palette().cacheKey()) % u':' % hex(width()) % u'x' % hex(height()) % u':' % QString::number(dpr)
-           % u':' % hex(layoutDirection()) % u':' % fontKey_ % u':' % caption_;
+           % u':' % hex(layoutDirection()) % u':' % fontKey_ % u':' % text_;
 }
 
 void HeaderTile::paint(QPainter& p) const
@@ -174,7 +173,7 @@ void HeaderTile::paint(QPainter& p) const
     // The line is taller than the text area: it starts at the top and its
     // bottom is cut off rather than the text being centred vertically.
     p.drawText(QRect(text.left(), text.top(), text.width(), fontMetrics().height()),
-               Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption_);
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text_);
 }
 
 DrillButton::DrillButton(QWidget* parent) : QPushButton(parent)
@@ -183,18 +182,12 @@ DrillButton::DrillButton(QWidget* parent) : QPushButton(parent)
     // Qt would give the focus to a press of any mouse button; mousePressEvent
     // gives it to the left one only.
     setFocusPolicy(Qt::TabFocus);
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (onClick)
-            controls::dispatch([this] { onClick(this); });
-    });
 }
 
 void DrillButton::focusInEvent(QFocusEvent* e)
 {
     QPushButton::focusInEvent(e);
     setDefault(true);
-    if (onEnter && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
-        controls::dispatch([this] { onEnter(this); });
 }
 
 void DrillButton::focusOutEvent(QFocusEvent* e)
@@ -219,11 +212,8 @@ void DrillButton::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down:
-        if (onArrow) {
-            onArrow(this, e->key() == Qt::Key_Right || e->key() == Qt::Key_Down);
-            return;
-        }
-        break;
+        emit arrowPressed(e->key() == Qt::Key_Right || e->key() == Qt::Key_Down);
+        return;
     default:
         break;
     }

@@ -1,6 +1,6 @@
 // The window's plain controls: the panel, the labels, the header tiles, the
 // push buttons and the history list. Each keeps its colours as Color values
-// so that system colours are looked up when painted.
+// so that palette roles are looked up when painted.
 #pragma once
 
 #include "controls/colors.h"
@@ -11,11 +11,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <functional>
-
 namespace koropon::window {
-
-using Handler = std::function<void(QObject* sender)>;
 
 // A flat coloured rectangle with a one-pixel raised edge.
 class BoardPanel : public QWidget {
@@ -36,8 +32,8 @@ private:
 class OpaqueLabel : public QLabel {
 public:
     explicit OpaqueLabel(QWidget* parent);
-    QString caption() const { return text(); }
-    void setCaption(const QString& caption);
+    // Hides QLabel::setText, which would keep the old size.
+    void setText(const QString& text);
     void setColors(controls::Color background, controls::Color text);
 };
 
@@ -47,8 +43,8 @@ public:
 class HeaderTile final : public QWidget {
 public:
     explicit HeaderTile(QWidget* parent);
-    QString caption() const { return caption_; }
-    void setCaption(const QString& caption);
+    QString text() const { return text_; }
+    void setText(const QString& text);
     controls::Color color() const { return color_; }
     void setColor(controls::Color c);
     controls::Color fontColor() const { return fontColor_; }
@@ -63,7 +59,7 @@ private:
     QString cacheKey(qreal dpr) const;
     void paint(QPainter& p) const;
 
-    QString caption_;
+    QString text_;
     QString fontKey_;
     controls::Color color_ = controls::kBtnFace;
     controls::Color fontColor_ = controls::kWindowText;
@@ -73,11 +69,14 @@ private:
 // takes the focus from a left press only, clicks on Enter only without Shift,
 // Ctrl or Alt, and hands its arrow keys to the window.
 class DrillButton : public QPushButton {
+    Q_OBJECT
+
 public:
     explicit DrillButton(QWidget* parent);
-    Handler onClick;
-    Handler onEnter;
-    std::function<void(QWidget* from, bool forward)> onArrow;
+
+signals:
+    // Right or Down (forward), Left or Up: the window moves the focus.
+    void arrowPressed(bool forward);
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

@@ -1,31 +1,26 @@
 #include "window/clock_timer.h"
 
-#include "controls/error_box.h"
 #include "drill/errors.h"
 
 namespace koropon::window {
 
-ClockTimer::ClockTimer(QObject* parent, int intervalMs) : QObject(parent)
+ClockTimer::ClockTimer(QObject* parent, int intervalMs) : QTimer(parent)
 {
-    timer_.setInterval(intervalMs);
-    timer_.setTimerType(Qt::CoarseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-        if (onTimer)
-            controls::dispatch([this] { onTimer(this); });
-    });
+    setInterval(intervalMs);
+    setTimerType(Qt::CoarseTimer);
 }
 
 void ClockTimer::setEnabled(bool on)
 {
-    if (on == timer_.isActive())
+    if (on == isActive())
         return;
     if (!on) {
-        timer_.stop();
+        stop();
         return;
     }
-    timer_.start();
+    start();
     // QTimer reports a refused system timer only by staying inactive.
-    if (!timer_.isActive())
+    if (!isActive())
         throw drill::OutOfResources("タイマーを取得できません");
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/aligned_edit.h"
 #include "controls/colors.h"
+#include "controls/current_control.h"
 #include "controls/error_box.h"
 #include "drill/clock.h"
 #include "drill/grading.h"
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <typeinfo>
 
 namespace koropon::window {
 namespace {
@@ -54,7 +54,7 @@ private:
 class LabelDisplay : public ClockDisplay {
 public:
     explicit LabelDisplay(OpaqueLabel* label) : label_(label) {}
-    void setCaption(const std::string& text) override { label_->setCaption(QString::fromStdString(text)); }
+    void setText(const std::string& text) override { label_->setText(QString::fromStdString(text)); }
 
 private:
     OpaqueLabel* label_;
@@ -99,16 +99,15 @@ DrillWindow::DrillWindow(Counters counters)
     // Factories are the process's, not the window's: installed once.
     [[maybe_unused]] static const bool accessibleWindow = (QAccessible::installFactory(formAccessible), true);
     setObjectName("Form1");
-    setWindowTitle(kWindowCaption);
+    setWindowTitle(kWindowTitle);
     setFont(makeFont(Face::PGothic, 12));
     setAttribute(Qt::WA_QuitOnClose);
     createControls();
-    wireHandlers();
     updateAccessibleNames();
     qApp->installEventFilter(new PendingFocusFlusher(this));
     new WholeRepaintOnNewFrame(this);
     new NormalStateKeeper(this);
-    controls::dispatch([this] { onCreated(); });
+    dispatch([this] { onCreated(); });
 }
 
 DrillWindow::~DrillWindow() = default;
@@ -119,99 +118,109 @@ void DrillWindow::createControls()
     board_->setObjectName("Panel2");
     board_->setColor(kMoneyGreen);
     board_->setGeometry(0, 0, kClientWidth, kClientHeight);
+    clockTimer_ = new ClockTimer(this, kClockPeriodMs);
+    clockTimer_->setObjectName("Timer1");
+    connect(clockTimer_, &QTimer::timeout, this, [this] { dispatch([this] { onClockTick(); }); });
+    currentControl_ = new CurrentControl(this);
+    connect(currentControl_, &CurrentControl::changed, this,
+            [this](QWidget* previous, QWidget* current) { onCurrentControlChanged(previous, current); });
 
+    answerCells_.assign(kAnswerCellCount, nullptr);
     for (const ControlDef& def : windowDefinition()) {
-        QWidget* w = nullptr;
-        switch (def.kind) {
-        case ControlKind::Hidden:
-            continue; // the drill data lives in columnHeaders_, rowHeaders_ and answers_
-        case ControlKind::Label: {
-            auto* label = new OpaqueLabel(board_);
-            label->setColors(def.color, def.fontColor);
-            w = label;
-            break;
-        }
-        case ControlKind::Logo: {
-            auto* image = new LogoImage(board_);
-            image->loadPicture(resources::logoJpeg());
-            w = image;
-            break;
-        }
-        case ControlKind::Button: {
-            auto* button = new DrillButton(board_);
-            button->setText(QString::fromUtf8(def.text));
-            w = button;
-            break;
-        }
-        case ControlKind::HistoryList: {
-            auto* list = new HistoryListBox(board_, kHistoryItemHeight);
-            list->setColors(def.color, def.fontColor);
-            w = list;
-            break;
-        }
-        case ControlKind::CornerTile:
-        case ControlKind::ColumnHeader:
-        case ControlKind::RowHeader: {
-            auto* tile = new HeaderTile(board_);
-            tile->setColor(def.color);
-            tile->setFontColor(def.fontColor);
-            tile->setCaption(QString::fromUtf8(def.text));
-            if (def.kind == ControlKind::CornerTile)
-                cornerTile_ = tile;
-            else
-                (def.kind == ControlKind::ColumnHeader ? columnHeaderTiles_ : rowHeaderTiles_).push_back(tile);
-            w = tile;
-            break;
-        }
-        case ControlKind::AnswerCell: {
-            auto* edit = new AlignedEdit(board_);
-            edit->setTextAlignment(TextAlignment::Center);
-            edit->setMaxChars(2);
-            edit->setColor(def.color);
-            edit->setFontColor(def.fontColor);
-            answerCells_.push_back(edit);
-            w = edit;
-            break;
-        }
-        }
-        w->setObjectName(def.name);
+        QWidget* w = createControl(def);
+        w->setObjectName(QString::fromStdString(def.name));
         w->setFont(makeFont(def.face, def.fontPx, def.bold));
         w->setGeometry(def.left, def.top, def.width, def.height);
-        if (def.hint) {
-            w->setProperty("Hint", QString::fromUtf8(def.hint));
+        if (!def.hint.empty()) {
+            w->setProperty("Hint", QString::fromStdString(def.hint));
             w->setProperty("ShowHint", true);
         }
         if (def.tab >= 0)
             tabOrder_[def.tab] = w;
-        if (auto* label = dynamic_cast<OpaqueLabel*>(w))
-            label->setCaption(QString::fromUtf8(def.text));
     }
-
-    // The controls with a role of their own, by the names the table gives them.
-    clockLabel_ = board_->findChild<OpaqueLabel*>("Label1");
-    logo_ = board_->findChild<LogoImage*>("Image1");
-    startButton_ = board_->findChild<DrillButton*>("Button2");
-    gradeButton_ = board_->findChild<DrillButton*>("Button3");
-    quitButton_ = board_->findChild<DrillButton*>("Button1");
-    historyList_ = board_->findChild<HistoryListBox*>("ListBox3");
-    clockTimer_ = new ClockTimer(this, kClockPeriodMs);
-    clockTimer_->setObjectName("Timer1");
+    drill::verify(clockLabel_ && logo_ && startButton_ && gradeButton_ && quitButton_ && historyList_ && cornerTile_
+                      && std::ranges::find(columnHeaderTiles_, nullptr) == columnHeaderTiles_.end()
+                      && std::ranges::find(rowHeaderTiles_, nullptr) == rowHeaderTiles_.end()
+                      && std::ranges::find(answerCells_, nullptr) == answerCells_.end(),
+                  "the window definition has every control the window needs");
 }
 
-void DrillWindow::wireHandlers()
+// Every handler is connected through dispatch: an exception in one ends it
+// and shows the error box, never unwinding through Qt.
+QWidget* DrillWindow::createControl(const ControlDef& def)
 {
-    startButton_->onClick = [this](QObject*) { onStartClicked(); };
-    gradeButton_->onClick = [this](QObject*) { onGradeClicked(); };
-    gradeButton_->onEnter = [this](QObject*) { onGradeFocused(); };
-    quitButton_->onClick = [this](QObject*) { onQuitClicked(); };
-    for (DrillButton* b : {quitButton_, startButton_, gradeButton_})
-        b->onArrow = [this](QWidget* from, bool forward) { arrowWalk(from, forward); };
-    for (AlignedEdit* cell : answerCells_) {
-        cell->onEnter = [this, cell](QObject*) { controls::dispatch([&] { onCellEntered(cell); }); };
-        cell->onExit = [this, cell](QObject*) { controls::dispatch([&] { onCellLeft(cell); }); };
-        cell->onKeyPress = [this](QObject*, char32_t& key) { controls::dispatch([&] { filterCellKey(key); }); };
+    const QString text = QString::fromStdString(def.text);
+    const auto newLabel = [&] {
+        auto* label = new OpaqueLabel(board_);
+        label->setColors(def.color, def.fontColor);
+        label->setText(text);
+        return label;
+    };
+    const auto newButton = [&](void (DrillWindow::*onClicked)()) {
+        auto* button = new DrillButton(board_);
+        button->setText(text);
+        connect(button, &QPushButton::clicked, this, [this, onClicked] { dispatch([&] { (this->*onClicked)(); }); });
+        connect(button, &DrillButton::arrowPressed, this,
+                [this, button](bool forward) { dispatch([&] { arrowWalk(button, forward); }); });
+        return button;
+    };
+    const auto newTile = [&] {
+        auto* tile = new HeaderTile(board_);
+        tile->setColor(def.color);
+        tile->setFontColor(def.fontColor);
+        tile->setText(text);
+        return tile;
+    };
+    switch (def.role) {
+    case Role::ClockLabel:
+        return clockLabel_ = newLabel();
+    case Role::Label:
+        return newLabel();
+    case Role::Logo:
+        logo_ = new LogoImage(board_);
+        logo_->loadPicture(resources::logoJpeg());
+        return logo_;
+    case Role::StartButton:
+        return startButton_ = newButton(&DrillWindow::onStartClicked);
+    case Role::GradeButton:
+        return gradeButton_ = newButton(&DrillWindow::onGradeClicked);
+    case Role::QuitButton:
+        return quitButton_ = newButton(&DrillWindow::onQuitClicked);
+    case Role::HistoryList:
+        historyList_ = new HistoryListBox(board_, kHistoryItemHeight);
+        historyList_->setColors(def.color, def.fontColor);
+        return historyList_;
+    case Role::CornerTile:
+        return cornerTile_ = newTile();
+    case Role::ColumnHeader:
+        return columnHeaderTiles_.at(def.column - 1) = newTile();
+    case Role::RowHeader:
+        return rowHeaderTiles_.at(def.row - 1) = newTile();
+    case Role::AnswerCell: {
+        auto* cell = new AlignedEdit(board_);
+        cell->setTextAlignment(TextAlignment::Center);
+        cell->setMaxChars(2);
+        cell->setColor(def.color);
+        cell->setFontColor(def.fontColor);
+        // A failing rule loses the key.
+        cell->setKeyFilter([this](char32_t key) {
+            std::optional<char32_t> passed;
+            dispatch([&] { passed = filterCellKey(key); });
+            return passed;
+        });
+        return answerCells_.at(cellIndex(def.row, def.column)) = cell;
     }
-    clockTimer_->onTimer = [this](QObject*) { onClockTick(); };
+    }
+    drill::verify(false, "every role of the window definition is built");
+    return nullptr;
+}
+
+QWidget* DrillWindow::currentControl() const { return currentControl_->widget(); }
+
+int DrillWindow::cellIndexOf(const QWidget* w) const
+{
+    const auto it = std::find(answerCells_.begin(), answerCells_.end(), w);
+    return it != answerCells_.end() ? int(it - answerCells_.begin()) : -1;
 }
 
 std::vector<HeaderTile*> DrillWindow::headerTiles() const
@@ -222,11 +231,13 @@ std::vector<HeaderTile*> DrillWindow::headerTiles() const
     return tiles;
 }
 
-AlignedEdit* DrillWindow::answerCell(int row, int column) const
+int DrillWindow::cellIndex(int row, int column)
 {
     drill::verify(row >= 1 && row <= 5 && column >= 1 && column <= 5, "answer cell row and column are 1..5");
-    return answerCells_[(row - 1) * 5 + (column - 1)];
+    return (row - 1) * 5 + (column - 1);
 }
+
+AlignedEdit* DrillWindow::answerCell(int row, int column) const { return answerCells_[cellIndex(row, column)]; }
 
 void DrillWindow::onCreated()
 {
@@ -238,22 +249,20 @@ void DrillWindow::onCreated()
 
 void DrillWindow::onStartClicked()
 {
-    for (QObject* child : board_->children()) {
-        if (auto* edit = dynamic_cast<AlignedEdit*>(child)) {
-            edit->setColor(kInfoBk);
-            edit->setFontColor(kTeal);
-            edit->setText(QString());
-        }
+    for (AlignedEdit* cell : answerCells_) {
+        cell->setColor(kInfoBk);
+        cell->setFontColor(kTeal);
+        cell->setText(QString());
     }
     generateDrill(random_, columnHeaders_, rowHeaders_, answers_);
     for (int c = 1; c <= 5; ++c)
-        columnHeader(c)->setCaption(QString::fromStdString(answers_.cells(c, 0)));
+        columnHeader(c)->setText(QString::fromStdString(answers_.cells(c, 0)));
     for (int r = 1; r <= 5; ++r)
-        rowHeader(r)->setCaption(QString::fromStdString(answers_.cells(0, r)));
+        rowHeader(r)->setText(QString::fromStdString(answers_.cells(0, r)));
     updateAccessibleNames();
     answerCell(1, 1)->setFocus(Qt::OtherFocusReason);
     LabelDisplay display(clockLabel_);
-    startClock(*clockTimer_, display, counters_.tickCount);
+    startClock(clock_, *clockTimer_, display, counters_.tickCount);
 }
 
 void DrillWindow::onGradeFocused() { stopClock(*clockTimer_); }
@@ -264,7 +273,7 @@ void DrillWindow::onGradeClicked()
     AnswerCell* cells[kAnswerCellCount];
     for (int k = 0; k < kAnswerCellCount; ++k)
         cells[k] = &adapters[k];
-    grade(cells, answers_, clockLabel_->caption().toStdString(), *historyList_);
+    grade(cells, answers_, clockLabel_->text().toStdString(), *historyList_);
     startButton_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -273,17 +282,30 @@ void DrillWindow::onQuitClicked() { close(); }
 void DrillWindow::onClockTick()
 {
     LabelDisplay display(clockLabel_);
-    updateClock(*clockTimer_, display, counters_.tickCount);
+    updateClock(clock_, display, counters_.tickCount);
 }
 
-void DrillWindow::filterCellKey(char32_t& key)
+std::optional<char32_t> DrillWindow::filterCellKey(char32_t key)
 {
     if (key == 13) {
         postNextControl(this, true);
-        key = 0;
-    } else if (!((key >= u'0' && key <= u'9') || key == 8)) {
-        key = 0;
+        return std::nullopt;
     }
+    if ((key >= u'0' && key <= u'9') || key == 8)
+        return key;
+    return std::nullopt;
+}
+
+void DrillWindow::onCurrentControlChanged(QWidget* previous, QWidget* current)
+{
+    // Each runs on its own: a failure on leaving does not keep the new
+    // control from being entered.
+    if (const int k = cellIndexOf(previous); k >= 0)
+        dispatch([&] { onCellLeft(answerCells_[k]); });
+    if (const int k = cellIndexOf(current); k >= 0)
+        dispatch([&] { onCellEntered(answerCells_[k]); });
+    if (current == gradeButton_)
+        dispatch([this] { onGradeFocused(); });
 }
 
 void DrillWindow::onCellEntered(AlignedEdit* cell)
@@ -298,19 +320,13 @@ void DrillWindow::onCellLeft(AlignedEdit* cell)
     setHeaderColors(cell, kBtnFace);
 }
 
-// A header belongs to a cell by position alone: same left (its column) or
-// same top (its row).
-void DrillWindow::setHeaderColors(const QWidget* cell, Color color)
+// A cell's headers are the tiles of its column and its row, known from
+// the cell's place in the table.
+void DrillWindow::setHeaderColors(const AlignedEdit* cell, Color color)
 {
-    for (QObject* child : board_->children()) {
-        // Runs twice at every Enter over every child: the exact type is
-        // compared, which costs a fraction of a dynamic_cast.
-        if (typeid(*child) != typeid(HeaderTile))
-            continue;
-        auto* tile = static_cast<HeaderTile*>(child);
-        if (tile->x() == cell->x() || tile->y() == cell->y())
-            tile->setColor(color);
-    }
+    const int k = cellIndexOf(cell);
+    columnHeaderTiles_[k % 5]->setColor(color);
+    rowHeaderTiles_[k / 5]->setColor(color);
 }
 
 std::vector<QWidget*> DrillWindow::tabOrderList() const
@@ -350,13 +366,13 @@ void DrillWindow::updateAccessibleNames()
 {
     cornerTile_->setAccessibleName(QStringLiteral("たす"));
     for (HeaderTile* tile : columnHeaderTiles_)
-        tile->setAccessibleName(tile->caption());
+        tile->setAccessibleName(tile->text());
     for (HeaderTile* tile : rowHeaderTiles_)
-        tile->setAccessibleName(tile->caption());
+        tile->setAccessibleName(tile->text());
     for (int r = 1; r <= 5; ++r) {
         for (int c = 1; c <= 5; ++c) {
-            const QString column = columnHeader(c)->caption();
-            const QString row = rowHeader(r)->caption();
+            const QString column = columnHeader(c)->text();
+            const QString row = rowHeader(r)->text();
             answerCell(r, c)->setAccessibleName(column.isEmpty() || row.isEmpty()
                                                     ? QStringLiteral("こたえ")
                                                     : column + QStringLiteral(" たす ") + row);
@@ -368,7 +384,7 @@ bool DrillWindow::event(QEvent* e)
 {
     if (e->type() == NextControlEvent::eventType()) {
         const bool forward = static_cast<NextControlEvent*>(e)->forward();
-        controls::dispatch([&] { selectNext(forward); });
+        dispatch([&] { selectNext(forward); });
         return true;
     }
     return QWidget::event(e);
@@ -402,6 +418,10 @@ void DrillWindow::showEvent(QShowEvent* e)
     const QPoint outerTopLeft(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
                               desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
     setGeometry(QRect(outerTopLeft + QPoint(frame->left(), frame->top()), size()));
+    // A window manager gives a new window the keyboard; without one, the
+    // window takes it, once its mapping has been asked for, which is after
+    // this event.
+    QMetaObject::invokeMethod(this, [this] { focusWithoutWindowManager(*this); }, Qt::QueuedConnection);
 }
 
 void DrillWindow::resizeEvent(QResizeEvent* e)

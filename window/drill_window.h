@@ -7,14 +7,18 @@
 #include "drill/random_source.h"
 #include "window/board_widgets.h"
 #include "window/clock_timer.h"
+#include "window/window_definition.h"
 
 #include <QWidget>
 
+#include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace koropon::controls {
 class AlignedEdit;
+class CurrentControl;
 }
 
 namespace koropon::window {
@@ -62,17 +66,26 @@ public:
     const drill::AnswerTable& answers() const { return answers_; }
     drill::RandomSource& randomSource() { return random_; }
 
-    // Handlers, each run through the error box's dispatch.
+    // The control that has the focus, or would have it were the window
+    // active; null when none has. The tracker says when it changes.
+    QWidget* currentControl() const;
+    controls::CurrentControl& currentControlTracker() const { return *currentControl_; }
+
+    // Handlers. createControls() connects each through controls::dispatch, the
+    // one place where an exception becomes the error box.
     void onCreated();
     void onStartClicked();
     void onGradeFocused();
     void onGradeClicked();
     void onQuitClicked();
+    // The current control changed: the old one is left, then the new one
+    // entered. Switching windows changes neither.
+    void onCurrentControlChanged(QWidget* previous, QWidget* current);
     void onCellEntered(controls::AlignedEdit* cell);
     void onCellLeft(controls::AlignedEdit* cell);
-    // Enter moves on (and is dropped); digits and Backspace pass; every
-    // other character is dropped (set to 0).
-    void filterCellKey(char32_t& key);
+    // Enter moves on and is refused; digits and Backspace pass; every other
+    // character is refused.
+    std::optional<char32_t> filterCellKey(char32_t key);
     void onClockTick();
 
     // The board and its windowed children in tab order.
@@ -87,12 +100,19 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Builds every control of the window definition, keeps it by its role and
+    // connects its handlers, in one loop over the table.
     void createControls();
-    void wireHandlers();
-    void setHeaderColors(const QWidget* cell, controls::Color color);
+    QWidget* createControl(const ControlDef& def);
+    void setHeaderColors(const controls::AlignedEdit* cell, controls::Color color);
     void arrowWalk(QWidget* from, bool forward);
     // What a screen reader says for each tile; run whenever the headers change.
     void updateAccessibleNames();
+
+    // Answer cell (row, column), both 1..5, is answerCells_[cellIndex(row, column)].
+    static int cellIndex(int row, int column);
+    // The index of the answer cell `w` is, or -1.
+    int cellIndexOf(const QWidget* w) const;
 
     Counters counters_;
     drill::RandomSource random_;
@@ -105,13 +125,15 @@ private:
     DrillButton* quitButton_ = nullptr;
     HistoryListBox* historyList_ = nullptr;
     ClockTimer* clockTimer_ = nullptr;
+    controls::CurrentControl* currentControl_ = nullptr;
     HeaderTile* cornerTile_ = nullptr;
-    std::vector<HeaderTile*> columnHeaderTiles_;
-    std::vector<HeaderTile*> rowHeaderTiles_;
+    std::array<HeaderTile*, 5> columnHeaderTiles_{};
+    std::array<HeaderTile*, 5> rowHeaderTiles_{};
     std::vector<controls::AlignedEdit*> answerCells_;
     drill::HeaderList columnHeaders_;
     drill::HeaderList rowHeaders_;
     drill::AnswerTable answers_;
+    drill::DrillClock clock_;
     bool centred_ = false;
 };
 

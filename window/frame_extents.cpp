@@ -44,7 +44,7 @@ Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t windo
     return reply;
 }
 
-const uint32_t* Values(const Reply<xcb_get_property_reply_t>& reply)
+const uint32_t* values(const Reply<xcb_get_property_reply_t>& reply)
 {
     return static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
 }
@@ -57,9 +57,9 @@ xcb_window_t windowManagerCheck(xcb_connection_t* c, xcb_window_t root, xcb_atom
     const auto fromRoot = property(c, root, check, XCB_ATOM_WINDOW, 1);
     if (!fromRoot || fromRoot->value_len != 1)
         return XCB_WINDOW_NONE;
-    const xcb_window_t window = Values(fromRoot)[0];
+    const xcb_window_t window = values(fromRoot)[0];
     const auto fromItself = property(c, window, check, XCB_ATOM_WINDOW, 1);
-    if (!fromItself || fromItself->value_len != 1 || Values(fromItself)[0] != window)
+    if (!fromItself || fromItself->value_len != 1 || values(fromItself)[0] != window)
         return XCB_WINDOW_NONE;
     return window;
 }
@@ -69,7 +69,7 @@ bool supports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t supported, xcb_
     const auto list = property(c, root, supported, XCB_ATOM_ATOM, 4096);
     if (!list)
         return false;
-    const uint32_t* atoms = Values(list);
+    const uint32_t* atoms = values(list);
     for (uint32_t i = 0; i < list->value_len; ++i) {
         if (atoms[i] == feature)
             return true;
@@ -83,7 +83,7 @@ std::optional<QMargins> readExtents(xcb_connection_t* c, xcb_window_t window, xc
     const auto reply = property(c, window, extents, XCB_ATOM_CARDINAL, 4);
     if (!reply || reply->value_len != 4)
         return std::nullopt;
-    const uint32_t* v = Values(reply);
+    const uint32_t* v = values(reply);
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
@@ -137,6 +137,29 @@ std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window)
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::microseconds(5000));
     }
+}
+
+} // namespace koropon::window
+
+namespace koropon::window {
+
+bool focusWithoutWindowManager(QWidget& window)
+{
+    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (c == nullptr || !window.windowHandle())
+        return false;
+    const auto id = xcb_window_t(window.winId());
+    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
+    if (!geometry || windowManagerCheck(c, geometry->root, atom(c, "_NET_SUPPORTING_WM_CHECK")) != XCB_WINDOW_NONE)
+        return false;
+    // Qt asks through _NET_ACTIVE_WINDOW whenever the root lists it, also
+    // when that list was left behind by a window manager that has ended,
+    // and then nobody answers. With nobody to ask, the window takes the
+    // keyboard itself; Qt hears of it as an activation.
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    return true;
 }
 
 } // namespace koropon::window

@@ -1,54 +1,68 @@
 #include "window/window_definition.h"
 
-#include <string>
-
 namespace koropon::window {
 namespace {
 
 using namespace controls;
-using K = ControlKind;
 
+// A tile of the board at (column, row) with its tab place.
+ControlDef tile(std::string name, Role role, int column, int row, int tab, std::string text, Color fontColor,
+                Color color)
+{
+    return {.name = std::move(name), .role = role, .column = column, .row = row, .left = tileLeft(column),
+            .top = tileTop(row), .width = kTileWidth, .height = kTileHeight, .tab = tab, .text = std::move(text),
+            .fontPx = 72, .fontColor = fontColor, .color = color};
+}
+
+ControlDef label(std::string name, Role role, int left, int top, int width, int height, std::string text,
+                 int fontPx, Color fontColor)
+{
+    return {.name = std::move(name), .role = role, .left = left, .top = top, .width = width, .height = height,
+            .text = std::move(text), .fontPx = fontPx, .fontColor = fontColor, .color = kMoneyGreen};
+}
+
+ControlDef button(std::string name, Role role, int top, int tab, std::string text, std::string hint)
+{
+    return {.name = std::move(name), .role = role, .left = 504, .top = top, .width = 217, .height = 45,
+            .tab = tab, .text = std::move(text), .fontPx = 35, .fontColor = kNavy, .color = kBtnFace,
+            .hint = std::move(hint)};
+}
+
+// The design also held the drill in three invisible controls (two list
+// boxes for the headers, a grid for the answer table, at tab places 1 to 3);
+// the window keeps the drill in plain members, and as invisible controls
+// never take the focus, the tab order is the same without them.
 std::vector<ControlDef> build()
 {
-    // Names must outlive the table: keep the generated ones here.
-    static std::vector<std::string> names;
-    auto name = [](std::string n) {
-        names.push_back(std::move(n));
-        return names.back().c_str();
-    };
-    names.reserve(64);
-
     std::vector<ControlDef> d = {
-        {"Label1", K::Label, 502, 14, 224, 33, -1, "00ふん00びょう", Face::Gothic, 32, kBlue, kMoneyGreen},
-        {"Label2", K::Label, 535, 181, 72, 24, -1, "じかん", Face::Gothic, 24, kTeal, kMoneyGreen},
-        {"Label3", K::Label, 668, 168, 48, 24, -1, "せい", Face::Gothic, 24, kTeal, kMoneyGreen},
-        {"Label5", K::Label, 668, 190, 48, 24, -1, "かい", Face::Gothic, 24, kTeal, kMoneyGreen},
-        {"Label4", K::Label, 8, 490, 387, 13, -1,
-         "Tobiramo Limited Company Since 2005\u3000ガンバレ！にほん", Face::PGothic, 13, kTeal, kMoneyGreen, true},
-        {"Image1", K::Logo, 8, 458, 192, 27, -1, "", Face::PGothic, 12, kWindowText, kMoneyGreen},
-        {"Button2", K::Button, 504, 59, 217, 45, 0, "はじめる", Face::Gothic, 35, kNavy, kBtnFace, false,
-         "れんしゅうをはじめます"},
-        {"Button3", K::Button, 504, 111, 217, 45, 40, "さいてん", Face::Gothic, 35, kNavy, kBtnFace, false,
-         "こたえをチェックします"},
-        {"Button1", K::Button, 504, 459, 217, 45, 42, "おわる", Face::Gothic, 35, kNavy, kBtnFace, false,
-         "れんしゅうをおわります"},
-        {"ListBox3", K::HistoryList, 492, 216, 238, 236, 41, "", Face::Gothic, 21, kTeal, kWindow},
-        {"ListBox1", K::Hidden, 522, 331, 52, 97, 1, "", Face::PGothic, 12, kWindowText, kWindow},
-        {"ListBox2", K::Hidden, 586, 331, 52, 97, 2, "", Face::PGothic, 12, kWindowText, kWindow},
-        {"StringGrid1", K::Hidden, 368, 320, 116, 116, 3, "", Face::PGothic, 12, kWindowText, kWindow},
-        {"StaticText1", K::CornerTile, tileLeft(0), tileTop(0), kTileWidth, kTileHeight, 4, "+", Face::Gothic, 72,
-         kTeal, kBtnFace},
+        label("Label1", Role::ClockLabel, 502, 14, 224, 33, "00ふん00びょう", 32, kBlue),
+        label("Label2", Role::Label, 535, 181, 72, 24, "じかん", 24, kTeal),
+        label("Label3", Role::Label, 668, 168, 48, 24, "せい", 24, kTeal),
+        label("Label5", Role::Label, 668, 190, 48, 24, "かい", 24, kTeal),
+        {.name = "Label4", .role = Role::Label, .left = 8, .top = 490, .width = 387, .height = 13,
+         .text = "Tobiramo Limited Company Since 2005\u3000ガンバレ！にほん", .face = Face::PGothic, .fontPx = 13,
+         .fontColor = kTeal, .color = kMoneyGreen, .bold = true},
+        {.name = "Image1", .role = Role::Logo, .left = 8, .top = 458, .width = 192, .height = 27,
+         .face = Face::PGothic, .fontPx = 12, .fontColor = kWindowText, .color = kMoneyGreen},
+        button("Button2", Role::StartButton, 59, 0, "はじめる", "れんしゅうをはじめます"),
+        button("Button3", Role::GradeButton, 111, 40, "さいてん", "こたえをチェックします"),
+        button("Button1", Role::QuitButton, 459, 42, "おわる", "れんしゅうをおわります"),
+        {.name = "ListBox3", .role = Role::HistoryList, .left = 492, .top = 216, .width = 238, .height = 236,
+         .tab = 41, .fontPx = 21, .fontColor = kTeal, .color = kWindow},
+        tile("StaticText1", Role::CornerTile, 0, 0, 4, "+", kTeal, kBtnFace),
     };
-    for (int i = 2; i <= 6; ++i)
-        d.push_back({name("StaticText" + std::to_string(i)), K::ColumnHeader, tileLeft(i - 1), tileTop(0), kTileWidth,
-                     kTileHeight, i + 3, "", Face::Gothic, 72, kTeal, kBtnFace});
-    for (int i = 12; i <= 16; ++i)
-        d.push_back({name("StaticText" + std::to_string(i)), K::RowHeader, tileLeft(0), tileTop(i - 11),
-                     kTileWidth, kTileHeight, i - 2, "", Face::Gothic, 72, kTeal, kBtnFace});
-    for (int k = 1; k <= 25; ++k)
-        d.push_back({name("Edit" + std::to_string(k)), K::AnswerCell, tileLeft((k - 1) % 5 + 1),
-                     tileTop((k - 1) / 5 + 1), kTileWidth, kTileHeight, 14 + k, "", Face::Gothic, 72, kNavy,
-                     kInfoBk});
+    for (int column = 1; column <= 5; ++column)
+        d.push_back(tile("StaticText" + std::to_string(column + 1), Role::ColumnHeader, column, 0, column + 4, "",
+                         kTeal, kBtnFace));
+    for (int row = 1; row <= 5; ++row)
+        d.push_back(tile("StaticText" + std::to_string(row + 11), Role::RowHeader, 0, row, row + 9, "", kTeal,
+                         kBtnFace));
+    for (int row = 1; row <= 5; ++row) {
+        for (int column = 1; column <= 5; ++column) {
+            const int k = 5 * (row - 1) + column;
+            d.push_back(tile("Edit" + std::to_string(k), Role::AnswerCell, column, row, 14 + k, "", kNavy, kInfoBk));
+        }
+    }
     return d;
 }
 

@@ -1,35 +1,48 @@
-// The main window's stored definition: every control with its geometry,
-// tab place, text, font and colours, as one table that the window reads.
+// The main window's stored definition: every control with its role,
+// geometry, tab place, text, font and colours, as one table that the window
+// reads.
 #pragma once
 
 #include "controls/colors.h"
 
+#include <string>
 #include <vector>
 
 namespace koropon::window {
 
-// What each control of the table is. The header tiles come in table order:
-// column headers left to right, row headers top to bottom; answer cells row
-// by row. Hidden entries are the design's invisible stores of the drill data,
-// which the window keeps as plain members instead.
-enum class ControlKind { Label, Logo, Button, HistoryList, CornerTile, ColumnHeader, RowHeader, AnswerCell, Hidden };
+// What each control of the table is for. The window builds and wires each
+// role its own way; the board's tiles carry their column and row.
+enum class Role {
+    ClockLabel,   // the clock text
+    Label,        // a fixed text: the history's headings, the footer
+    Logo,
+    StartButton,
+    GradeButton,
+    QuitButton,
+    HistoryList,
+    CornerTile,   // the "+" at board column 0, row 0
+    ColumnHeader, // board row 0, columns 1..5
+    RowHeader,    // board column 0, rows 1..5
+    AnswerCell,   // board columns and rows 1..5
+};
 
 // The window's two faces, "ＭＳ ゴシック" and "ＭＳ Ｐゴシック"; fonts.cpp
 // maps them to the installed fonts that stand in for them.
 enum class Face { Gothic, PGothic };
 
 struct ControlDef {
-    const char* name;             // the control's objectName
-    ControlKind kind;
-    int left, top, width, height; // within the board panel, which fills the client area
-    int tab;                      // place in the board's tab order; -1 = none
-    const char* text;
-    Face face;
-    int fontPx;                   // character height in pixels
-    controls::Color fontColor;
-    controls::Color color;          // background
+    std::string name{}; // the control's objectName
+    Role role = Role::Label;
+    int column = 0, row = 0;                          // board position (tiles and cells), 0..5
+    int left = 0, top = 0, width = 0, height = 0;     // within the board panel, which fills the client area
+    int tab = -1;                                     // place in the board's tab order; -1 = none
+    std::string text{};
+    Face face = Face::Gothic;
+    int fontPx = 12;                                  // character height in pixels
+    controls::Color fontColor = controls::kWindowText;
+    controls::Color color = controls::kBtnFace;       // background
     bool bold = false;
-    const char* hint = nullptr;
+    std::string hint{};                               // empty: no hint
 };
 
 inline constexpr int kClientWidth = 740;
@@ -38,7 +51,7 @@ inline constexpr int kTileWidth = 80;
 inline constexpr int kTileHeight = 75;
 inline constexpr int kHistoryItemHeight = 21;
 
-inline constexpr const char* kWindowCaption = " (^-^)) ころぽん";
+inline constexpr const char* kWindowTitle = " (^-^)) ころぽん";
 
 // Board tile (column, row), both 0..5: the corner, headers and answer cells.
 constexpr int tileLeft(int column) { return 4 + kTileWidth * column; }

@@ -75,19 +75,19 @@ private slots:
 void AppearanceTest::colourChangeShowsAtOnce_data()
 {
     QTest::addColumn<Part>("part");
-    QTest::addColumn<uint>("colour");
+    QTest::addColumn<controls::Color>("colour");
 
-    QTest::newRow("background lime") << Part::Background << uint(controls::kLime);
-    QTest::newRow("background aqua") << Part::Background << uint(controls::kAqua);
-    QTest::newRow("background info") << Part::Background << uint(controls::kInfoBk);
-    QTest::newRow("text red") << Part::Text << uint(controls::kRed);
-    QTest::newRow("text teal") << Part::Text << uint(controls::kTeal);
+    QTest::newRow("background lime") << Part::Background << controls::kLime;
+    QTest::newRow("background aqua") << Part::Background << controls::kAqua;
+    QTest::newRow("background info") << Part::Background << controls::kInfoBk;
+    QTest::newRow("text red") << Part::Text << controls::kRed;
+    QTest::newRow("text teal") << Part::Text << controls::kTeal;
 }
 
 void AppearanceTest::colourChangeShowsAtOnce()
 {
     QFETCH(Part, part);
-    QFETCH(uint, colour);
+    QFETCH(controls::Color, colour);
 
     AlignedEdit cell;
     cell.resize(100, 75);

@@ -1,11 +1,12 @@
-// Colour values come out of the program's 32-bit colours exactly, system
-// colours from the palette that stands in for the desktop scheme.
+// RGB colours come out exactly, the desktop's own colours from the palette
+// role that stands in for them.
 #include "controls/color_qt.h"
 
 #include <QTest>
 
 using namespace koropon;
 using namespace koropon::controls;
+
 
 namespace {
 
@@ -35,26 +36,25 @@ private slots:
 
 void ColorQtTest::colourResolvesToRgbOrPaletteRole_data()
 {
-    QTest::addColumn<uint>("colour");
+    QTest::addColumn<Color>("colour");
     QTest::addColumn<QColor>("expected");
 
-    QTest::newRow("red in the low byte") << uint(controls::rgb(1, 2, 3)) << QColor(1, 2, 3);
-    QTest::newRow("clTeal") << uint(controls::kTeal) << QColor(0, 128, 128);
-    QTest::newRow("clRed") << uint(controls::kRed) << QColor(255, 0, 0);
-    QTest::newRow("clMoneyGreen") << uint(controls::kMoneyGreen) << QColor(192, 220, 192);
-    QTest::newRow("clBtnFace") << uint(controls::kBtnFace) << QColor(0x10, 0x11, 0x12);
-    QTest::newRow("clInfoBk") << uint(controls::kInfoBk) << QColor(0x20, 0x21, 0x22);
-    QTest::newRow("clInfoText") << uint(controls::kInfoText) << QColor(0x30, 0x31, 0x32);
-    QTest::newRow("clWindow") << uint(controls::kWindow) << QColor(0x40, 0x41, 0x42);
-    QTest::newRow("clWindowText") << uint(controls::kWindowText) << QColor(0x50, 0x51, 0x52);
-    QTest::newRow("clBtnHighlight") << uint(kBtnHighlight) << QColor(0x60, 0x61, 0x62);
-    QTest::newRow("clBtnShadow") << uint(kBtnShadow) << QColor(0x70, 0x71, 0x72);
-    QTest::newRow("unknown system colour") << uint(controls::systemColor(99)) << QColor(Qt::black);
+    QTest::newRow("red, green, blue") << Color::rgb(1, 2, 3) << QColor(1, 2, 3);
+    QTest::newRow("clTeal") << controls::kTeal << QColor(0, 128, 128);
+    QTest::newRow("clRed") << controls::kRed << QColor(255, 0, 0);
+    QTest::newRow("clMoneyGreen") << controls::kMoneyGreen << QColor(192, 220, 192);
+    QTest::newRow("clBtnFace") << controls::kBtnFace << QColor(0x10, 0x11, 0x12);
+    QTest::newRow("clInfoBk") << controls::kInfoBk << QColor(0x20, 0x21, 0x22);
+    QTest::newRow("clInfoText") << controls::kInfoText << QColor(0x30, 0x31, 0x32);
+    QTest::newRow("clWindow") << controls::kWindow << QColor(0x40, 0x41, 0x42);
+    QTest::newRow("clWindowText") << controls::kWindowText << QColor(0x50, 0x51, 0x52);
+    QTest::newRow("clBtnHighlight") << kBtnHighlight << QColor(0x60, 0x61, 0x62);
+    QTest::newRow("clBtnShadow") << kBtnShadow << QColor(0x70, 0x71, 0x72);
 }
 
 void ColorQtTest::colourResolvesToRgbOrPaletteRole()
 {
-    QFETCH(uint, colour);
+    QFETCH(Color, colour);
     QFETCH(QColor, expected);
 
     QCOMPARE(toQColor(colour, distinctPalette()), expected);

@@ -1,6 +1,7 @@
 // When entering a box counts as an entry, what it selects, and in which
 // order the enter and exit handlers run.
 #include "controls/aligned_edit.h"
+#include "controls/current_control.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -30,8 +31,11 @@ struct CellWindow {
         cell->setGeometry(100, 0, 80, 75);
         last->setGeometry(200, 0, 80, 30);
         cell->setText("12");
-        cell->onEnter = [this](QObject*) { ++enters; };
-        cell->onExit = [this](QObject*) { ++exits; };
+        QObject::connect(new CurrentControl(&window), &CurrentControl::changed,
+                         [this](QWidget* previous, QWidget* current) {
+                             exits += previous == cell;
+                             enters += current == cell;
+                         });
     }
 
     void enter(Entry how)
@@ -86,7 +90,7 @@ private slots:
     void entrySelectsWholeTextUnlessByLeftClick();
     void pressEntersFromTheLeftAndRightButtonsOnly_data();
     void pressEntersFromTheLeftAndRightButtonsOnly();
-    void caretSetByOnEnterGivesWayToSelection();
+    void caretSetOnEntryGivesWayToSelection();
     void focusMoveRunsOldExitBeforeNewEnter();
     void tabLeavesCellWithoutReachingFilter_data();
     void tabLeavesCellWithoutReachingFilter();
@@ -159,14 +163,16 @@ void EntryTest::pressEntersFromTheLeftAndRightButtonsOnly()
         menu->close();
 }
 
-void EntryTest::caretSetByOnEnterGivesWayToSelection()
+void EntryTest::caretSetOnEntryGivesWayToSelection()
 {
     CellWindow w;
     QString selectedInHandler = "not run";
-    w.cell->onEnter = [&](QObject*) {
+    QObject::connect(new CurrentControl(&w.window), &CurrentControl::changed, [&](QWidget*, QWidget* current) {
+        if (current != w.cell)
+            return;
         w.cell->setCursorPosition(1);
         selectedInHandler = w.cell->selectedText();
-    };
+    });
     w.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
 
@@ -184,9 +190,14 @@ void EntryTest::focusMoveRunsOldExitBeforeNewEnter()
     for (int i = 0; i < 2; ++i) {
         cells[i]->setObjectName(i == 0 ? "Edit1" : "Edit2");
         cells[i]->setGeometry(80 * i, 0, 80, 75);
-        cells[i]->onEnter = [&](QObject* sender) { log << "enter " + sender->objectName(); };
-        cells[i]->onExit = [&](QObject* sender) { log << "exit " + sender->objectName(); };
     }
+    QObject::connect(new CurrentControl(&window), &CurrentControl::changed,
+                     [&](QWidget* previous, QWidget* current) {
+                         if (previous)
+                             log << "exit " + previous->objectName();
+                         if (current)
+                             log << "enter " + current->objectName();
+                     });
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     cells[0]->setFocus();
@@ -213,7 +224,10 @@ void EntryTest::tabLeavesCellWithoutReachingFilter()
 
     CellWindow w;
     int filtered = 0;
-    w.cell->onKeyPress = [&](QObject*, char32_t&) { ++filtered; };
+    w.cell->setKeyFilter([&](char32_t key) {
+        ++filtered;
+        return key;
+    });
     w.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.cell->setFocus();
@@ -231,7 +245,8 @@ void EntryTest::firstActivationEntersCell()
     auto* cell = new AlignedEdit(&window);
     cell->setText("12");
     int enters = 0;
-    cell->onEnter = [&](QObject*) { ++enters; };
+    QObject::connect(new CurrentControl(&window), &CurrentControl::changed,
+                     [&](QWidget*, QWidget* current) { enters += current == cell; });
 
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));

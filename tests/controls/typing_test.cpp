@@ -61,23 +61,22 @@ struct TypingWindow {
     {
         cell->setGeometry(0, 0, 80, 75);
         cell->setMaxChars(2);
-        cell->onKeyPress = [this, filter](QObject*, char32_t& key) {
+        cell->setKeyFilter([this, filter](char32_t key) -> std::optional<char32_t> {
             seen += QString::fromUcs4(&key, 1);
             switch (filter) {
             case Filter::Digits:
                 if (!(key >= u'0' && key <= u'9') && key != 8)
-                    key = 0;
-                break;
+                    return std::nullopt;
+                return key;
             case Filter::PassAll:
-                break;
+                return key;
             case Filter::DiscardAll:
-                key = 0;
-                break;
+                return std::nullopt;
             case Filter::ToSeven:
-                key = u'7';
-                break;
+                return u'7';
             }
-        };
+            return std::nullopt;
+        });
     }
 
     // Shows the window and enters the cell, which selects its text.

@@ -25,7 +25,7 @@ constexpr std::uint64_t kSeedMissingZero = 381799145;
 Texts entries(const HeaderList& list)
 {
     Texts texts;
-    for (int i = 0; i < list.count(); ++i) texts.push_back(list.strings(i));
+    for (int i = 0; i < list.count(); ++i) texts.push_back(list.at(i));
     return texts;
 }
 
@@ -72,10 +72,10 @@ TEST(HeaderList, ReadingPastTheEndNamesTheZeroBasedIndex)
 {
     HeaderList list;
     list.add("3");
-    EXPECT_EQ(list.strings(0), "3");
+    EXPECT_EQ(list.at(0), "3");
     for (const int index : {1, 4, -1}) {
         try {
-            list.strings(index);
+            list.at(index);
             ADD_FAILURE() << "read index " << index;
         } catch (const StringListError& e) {
             EXPECT_EQ(e.what(), "リストのインデックスが範囲を超えています (" + std::to_string(index) + ")");
@@ -186,9 +186,9 @@ TEST_P(GenerateDrillWithShortList, StopsPartWayAndKeepsThePreviousDrillInCellsIt
             if (!reached) {
                 EXPECT_EQ(cell, previous.cells(column, row)) << column << ", " << row;
             } else if (column == 0) {
-                EXPECT_EQ(cell, drill.rows.strings(row - 1)) << row;
+                EXPECT_EQ(cell, drill.rows.at(row - 1)) << row;
             } else {
-                EXPECT_EQ(std::stoi(cell), std::stoi(top[column]) + std::stoi(drill.rows.strings(row - 1)))
+                EXPECT_EQ(std::stoi(cell), std::stoi(top[column]) + std::stoi(drill.rows.at(row - 1)))
                     << column << ", " << row;
             }
         }

@@ -28,6 +28,7 @@ TEST(clockText, ShowsWholeMinutesAndSecondsWithAtLeastTwoDigits)
 struct ClockFixture : ::testing::Test {
     std::uint32_t now = 0;
     TickCounter ticks = [this] { return now; };
+    DrillClock clock;
     FakeTrigger trigger;
     FakeDisplay display;
 };
@@ -36,48 +37,48 @@ TEST_F(ClockFixture, StartShowsZeroAtOnceAndSwitchesTheTriggerOn)
 {
     now = 5000;
     display.text = "07ふん07びょう";
-    startClock(trigger, display, ticks);
+    startClock(clock, trigger, display, ticks);
     EXPECT_EQ(display.text, "00ふん00びょう");
     EXPECT_TRUE(trigger.on);
-    EXPECT_EQ(trigger.storedTag, 5000);
+    EXPECT_EQ(clock.startTick, 5000);
 }
 
 TEST_F(ClockFixture, UpdateWorksTheTimeOutAfreshFromTheStartTick)
 {
     now = 1000;
-    startClock(trigger, display, ticks);
+    startClock(clock, trigger, display, ticks);
     now = 1000 + 83999; // however many ticks were missed on the way
-    updateClock(trigger, display, ticks);
+    updateClock(clock, display, ticks);
     EXPECT_EQ(display.text, "01ふん23びょう");
 }
 
 TEST_F(ClockFixture, CounterWrapBetweenStartAndUpdateDoesNotDisturbTheClock)
 {
     now = 4294967000u;
-    startClock(trigger, display, ticks);
+    startClock(clock, trigger, display, ticks);
     now = 704;
-    updateClock(trigger, display, ticks);
+    updateClock(clock, display, ticks);
     EXPECT_EQ(display.text, "00ふん01びょう");
 }
 
 TEST_F(ClockFixture, RestartWhileRunningResetsTheTextButKeepsTheTriggerRhythm)
 {
-    startClock(trigger, display, ticks);
+    startClock(clock, trigger, display, ticks);
     now = 42000;
-    updateClock(trigger, display, ticks);
-    startClock(trigger, display, ticks);
+    updateClock(clock, display, ticks);
+    startClock(clock, trigger, display, ticks);
     EXPECT_EQ(display.text, "00ふん00びょう");
     EXPECT_EQ(trigger.switches, 1) << "a running trigger must not be switched again";
     now = 43000;
-    updateClock(trigger, display, ticks);
+    updateClock(clock, display, ticks);
     EXPECT_EQ(display.text, "00ふん01びょう");
 }
 
 TEST_F(ClockFixture, StopSwitchesOffAndLeavesTheText)
 {
-    startClock(trigger, display, ticks);
+    startClock(clock, trigger, display, ticks);
     now = 83999;
-    updateClock(trigger, display, ticks);
+    updateClock(clock, display, ticks);
     stopClock(trigger);
     EXPECT_FALSE(trigger.on);
     EXPECT_EQ(display.text, "01ふん23びょう");
@@ -92,13 +93,13 @@ TEST_F(ClockFixture, RefusedTimerLeavesStartTickAndFirstTextInPlace)
     now = 7000;
     display.text = "03ふん00びょう";
     try {
-        startClock(trigger, display, ticks);
+        startClock(clock, trigger, display, ticks);
         ADD_FAILURE() << "start succeeded without a timer";
     } catch (const OutOfResources& e) {
         EXPECT_STREQ(e.what(), "タイマーを取得できません");
     }
     EXPECT_FALSE(trigger.on);
-    EXPECT_EQ(trigger.storedTag, 7000);
+    EXPECT_EQ(clock.startTick, 7000);
     EXPECT_EQ(display.text, "00ふん00びょう");
 }
 

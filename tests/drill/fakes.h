@@ -61,8 +61,6 @@ public:
         this->on = on;
         ++switches;
     }
-    std::int32_t tag() const override { return storedTag; }
-    void setTag(std::int32_t value) override { storedTag = value; }
 
     // What the window's timer does when its period ends: tick, but only
     // while it is on.
@@ -74,12 +72,11 @@ public:
     bool on = false;
     bool refuse = false;
     int switches = 0;
-    std::int32_t storedTag = 0;
 };
 
 class FakeDisplay : public ClockDisplay {
 public:
-    void setCaption(const std::string& value) override { text = value; }
+    void setText(const std::string& value) override { text = value; }
     std::string text = kInitialClockText;
 };
 

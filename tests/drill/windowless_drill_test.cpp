@@ -19,12 +19,13 @@ TEST(WindowlessDrill, DrawsTimesAndGradesADrill)
     HeaderList columns;
     HeaderList rows;
     AnswerTable table;
+    DrillClock clock;
     testing::FakeTrigger trigger;
     testing::FakeDisplay display;
     testing::FakeHistory history;
 
     generateDrill(random, columns, rows, table);
-    startClock(trigger, display, ticks);
+    startClock(clock, trigger, display, ticks);
 
     // The child answers every cell but gets the seventh (row 2, column 2)
     // wrong and leaves the last one empty.
@@ -38,10 +39,10 @@ TEST(WindowlessDrill, DrawsTimesAndGradesADrill)
     cells[24].typed = "";
 
     now += 83'999;
-    updateClock(trigger, display, ticks);
+    updateClock(clock, display, ticks);
     stopClock(trigger);
     now += 60'000;
-    trigger.elapse([&] { updateClock(trigger, display, ticks); });
+    trigger.elapse([&] { updateClock(clock, display, ticks); });
     EXPECT_FALSE(trigger.enabled());
     EXPECT_EQ(display.text, "01ふん23びょう");
 

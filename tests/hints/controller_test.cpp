@@ -189,7 +189,7 @@ void HintControllerTest::showsTheHintBelowThePointerAfterHalfASecondOfRest()
     env_->advance(1);
     QVERIFY(hintVisible());
     QCOMPARE(hints_->state(), HintState::Showing);
-    QCOMPARE(hint()->caption(), text);
+    QCOMPARE(hint()->text(), text);
     QVERIFY(dynamic_cast<EnlargedHintWindow*>(hint()));
     QCOMPARE(hint()->geometry().topLeft(), pointer + QPoint(0, hints::kStandardCursorMargin));
     const QRect measured = hint()->calcHintRect(QGuiApplication::primaryScreen()->geometry().width(), text);
@@ -252,7 +252,7 @@ void HintControllerTest::jumpStraightToAnotherButtonShowsItsHintAtOnce()
     env_->advance(msAfterShowing);
     const QPoint pointer = moveTo(buttonAt(1), QPoint(5, 20));
     QVERIFY(hintVisible());
-    QCOMPARE(hint()->caption(), QStringLiteral("こたえをチェックします"));
+    QCOMPARE(hint()->text(), QStringLiteral("こたえをチェックします"));
     QCOMPARE(hint()->geometry().topLeft(), pointer + QPoint(0, hints::kStandardCursorMargin));
     QCOMPARE(hints_->hintControl(), buttonAt(1));
 }
@@ -269,7 +269,7 @@ void HintControllerTest::crossingAControlWithoutHintCancelsAndTheNextHintWaitsAg
     env_->advance(499);
     QVERIFY(!hintVisible());
     env_->advance(1);
-    QCOMPARE(hint()->caption(), QStringLiteral("こたえをチェックします"));
+    QCOMPARE(hint()->text(), QStringLiteral("こたえをチェックします"));
     QVERIFY(hintVisible());
 }
 
@@ -389,7 +389,7 @@ void HintControllerTest::hintShowsWhenThePointerArrivesWithoutAMove()
     QCOMPARE(hints_->state(), HintState::Waiting);
     env_->advance(500);
     QVERIFY(hintVisible());
-    QCOMPARE(hint()->caption(), QStringLiteral("れんしゅうをはじめます"));
+    QCOMPARE(hint()->text(), QStringLiteral("れんしゅうをはじめます"));
 }
 
 void HintControllerTest::hintStaysOnTheDesktopNearItsRightAndBottomEdges()

@@ -188,7 +188,7 @@ void HintWindowTest::activateHintAddsFourPixelsAndStaysOnTheDesktop()
     const QRect rect(desktop.right() - 10, desktop.bottom() - 10, 120, 30);
     hint.activateHint(rect, QStringLiteral("れんしゅうをはじめます"));
     QVERIFY(hint.isVisible());
-    QCOMPARE(hint.caption(), QStringLiteral("れんしゅうをはじめます"));
+    QCOMPARE(hint.text(), QStringLiteral("れんしゅうをはじめます"));
     QCOMPARE(hint.geometry().size(), QSize(120, 34));
     QCOMPARE(hint.geometry().bottomRight(), desktop.bottomRight());
     QCOMPARE(hint.lastShownMs(), 4321);

@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "controls/aligned_edit.h"
 #include "controls/colors.h"
+#include "controls/current_control.h"
 #include "controls/error_box.h"
 #include "hints/hint_controller.h"
 #include "tests/long/fuzz/int_text_fuzz.h"
@@ -106,6 +107,8 @@ private:
     std::uint32_t ticks_ = 1000;
     std::uint64_t nextSeed_ = 0;
     QStringList errors_;
+    // The reports that the observers of the handlers have accounted for.
+    qsizetype errorsSeen_ = 0;
     std::unique_ptr<window::DrillWindow> form_;
 
     // -- what the checks expect
@@ -170,43 +173,38 @@ void Soak::showAndActivate()
         fail("the window did not become active");
 }
 
-// The handlers are wrapped, not replaced: each wrapper notes what the
-// checks must expect and then runs the window's own handler, letting its
-// exception travel on to the window's dispatcher as before.
+// The window's own handlers run first (they were connected when it was
+// built); each observer here then notes what the checks must expect. A
+// handler that failed has reported to the recording error box by then.
 void Soak::wrapHandlers()
 {
-    auto start = form_->startButton()->onClick;
-    form_->startButton()->onClick = [this, start](QObject* s) {
+    QObject::connect(form_->startButton(), &QPushButton::clicked, [this] {
         // The start empties every cell, and setting the text forgets its undo
         // history, so no pasted text can come back after it.
         for (bool& t : tainted_) t = false;
-        try {
-            start(s);
-        } catch (...) {
+        if (errors_.size() > errorsSeen_) {
             // A drawing that runs short of headers; Check knows its two forms.
             ++startErrors_;
             expectedErrors_.push_back(QString());
-            throw;
+        } else {
+            ++starts_;
+            started_ = true;
+            gradeFocusedSinceStart_ = false;
         }
-        ++starts_;
-        started_ = true;
-        gradeFocusedSinceStart_ = false;
-    };
-    auto grade = form_->gradeButton()->onClick;
-    form_->gradeButton()->onClick = [this, grade](QObject* s) {
+        errorsSeen_ = errors_.size();
+    });
+    QObject::connect(form_->gradeButton(), &QPushButton::clicked, [this] {
+        // Grading changes neither the texts nor the table nor the stopped
+        // clock, so what it had to come to can be worked out afterwards.
         predictGrading();
-        grade(s);
-    };
-    auto gradeEnter = form_->gradeButton()->onEnter;
-    form_->gradeButton()->onEnter = [this, gradeEnter](QObject* s) {
-        gradeFocusedSinceStart_ = true;
-        gradeEnter(s);
-    };
-    auto quit = form_->quitButton()->onClick;
-    form_->quitButton()->onClick = [this, quit](QObject* s) {
-        quitRequested_ = true;
-        quit(s);
-    };
+        errorsSeen_ = errors_.size();
+    });
+    QObject::connect(&form_->currentControlTracker(), &controls::CurrentControl::changed,
+                     [this](QWidget*, QWidget* current) {
+                         if (current == form_->gradeButton())
+                             gradeFocusedSinceStart_ = true;
+                     });
+    QObject::connect(form_->quitButton(), &QPushButton::clicked, [this] { quitRequested_ = true; });
 }
 
 // What grading must come to, worked out with the reference reading of
@@ -233,8 +231,8 @@ void Soak::predictGrading()
         }
         count += *answer == *sum;
     }
-    // The clock is stopped by now, so the caption is the one grading takes.
-    expectedLines_.push_back(form_->clockLabel()->caption() + formatCount(count));
+    // The clock is stopped by now, so its text is the one grading takes.
+    expectedLines_.push_back(form_->clockLabel()->text() + formatCount(count));
     ++gradings_;
 }
 
@@ -478,6 +476,7 @@ void Soak::check()
                      .arg(errors_[i], want.isEmpty() ? QString("a drawing error") : want));
     }
     errors_.clear();
+    errorsSeen_ = 0;
     expectedErrors_.clear();
     if (!escapedMessages().isEmpty())
         fail("escaped to the log: " + escapedMessages().join(" | "));

@@ -283,6 +283,9 @@ class Session:
         self.cleanups = []
         self.prog = None
         self.win = None
+        # Whether find_window hands the window the keyboard, as nobody does
+        # without a window manager.
+        self.give_focus = True
         self.env = None
         self.tmp = tempfile.mkdtemp(prefix=name + ".")
         self.prog_log = os.path.join(self.tmp, "koropon.log")
@@ -363,7 +366,8 @@ class Session:
                  % (g["WIDTH"], g["HEIGHT"], CLIENT_W, CLIENT_H))
         # Without a window manager nobody else gives the window the keyboard;
         # the pointer on the corner tile pops up no button hint.
-        run(["xdotool", "windowfocus", "--sync", self.win], env=env)
+        if self.give_focus:
+            run(["xdotool", "windowfocus", "--sync", self.win], env=env)
         run(["xdotool", "mousemove", "--window", self.win, "40", "40"], env=env)
 
     def check_alive(self):

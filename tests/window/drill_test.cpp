@@ -82,8 +82,8 @@ private slots:
         start();
         QStringList columns, rows;
         for (int i = 1; i <= 5; ++i) {
-            columns << f().columnHeader(i)->caption();
-            rows << f().rowHeader(i)->caption();
+            columns << f().columnHeader(i)->text();
+            rows << f().rowHeader(i)->text();
         }
         QCOMPARE(columns, QStringList({"0", "4", "1", "3", "2"}));
         QCOMPARE(rows, QStringList({"1", "5", "2", "4", "3"}));
@@ -93,7 +93,7 @@ private slots:
             QCOMPARE(f().answerCells()[k - 1]->color(), kInfoBk);
             QCOMPARE(f().answerCells()[k - 1]->fontColor(), kTeal);
         }
-        QCOMPARE(f().clockLabel()->caption(), QString("00ふん00びょう"));
+        QCOMPARE(f().clockLabel()->text(), QString("00ふん00びょう"));
         QVERIFY(f().clockTimer()->enabled());
         // The tick comes from the window's running timer, not from the test:
         // a timer that reaches no handler leaves the label as it was.
@@ -214,11 +214,11 @@ private slots:
         QCOMPARE(fx->focus(), f().gradeButton());
         QVERIFY(litNames().isEmpty());
         QVERIFY(!f().clockTimer()->enabled());
-        const QString stopped = f().clockLabel()->caption();
+        const QString stopped = f().clockLabel()->text();
         fx->ticks += 5000;
         // Long enough for two ticks of a timer left running.
         QTest::qWait(2 * f().clockTimer()->interval() + 100);
-        QCOMPARE(f().clockLabel()->caption(), stopped);
+        QCOMPARE(f().clockLabel()->text(), stopped);
     }
 
     void tabAndShiftTabWalkTheCycle_data()
@@ -249,6 +249,59 @@ private slots:
         QTest::keyClick(f().startButton(), Qt::Key_Tab);
         QCOMPARE(fx->focus(), f().answerCell(1, 1));
         QCOMPARE(litNames(), QStringList({"Edit1", "StaticText2", "StaticText12"}));
+    }
+
+    // Without a window manager, or after it died, the window is not active
+    // and Qt sends no focus events: the highlight stayed on the first cell
+    // typed after the loss and the clock ran on at the grade button.
+    void highlightAndClockFollowTheFocusInAnInactiveWindow_data()
+    {
+        QTest::addColumn<bool>("otherWindowActive");
+        QTest::newRow("no window active") << false;
+        QTest::newRow("another window active") << true;
+    }
+    void highlightAndClockFollowTheFocusInAnInactiveWindow()
+    {
+        QFETCH(bool, otherWindowActive);
+        start();
+        QWidget other;
+        if (otherWindowActive) {
+            other.setGeometry(0, 0, 50, 50);
+            other.show();
+            QApplication::setActiveWindow(&other);
+        } else {
+            QApplication::setActiveWindow(nullptr);
+        }
+        QVERIFY(!f().isActiveWindow());
+        enter(f().answerCell(1, 1));
+        QCOMPARE(f().currentControl(), f().answerCell(1, 2));
+        QCOMPARE(litNames(), QStringList({"Edit2", "StaticText3", "StaticText12"}));
+        QCOMPARE(f().answerCell(1, 1)->color(), kInfoBk);
+        QCOMPARE(f().columnHeader(1)->color(), kBtnFace);
+        for (int k = 2; k <= 25; ++k)
+            enter(f().answerCells()[k - 1]);
+        QCOMPARE(f().currentControl(), f().gradeButton());
+        QVERIFY(litNames().isEmpty());
+        QVERIFY(!f().clockTimer()->enabled());
+    }
+
+    // Activation is no focus move: another window in front and back again
+    // neither leaves nor enters the current cell.
+    void switchingWindowsKeepsTheHighlight()
+    {
+        start();
+        enter(f().answerCell(1, 1));
+        QWidget other;
+        other.setGeometry(0, 0, 50, 50);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(f().currentControl(), f().answerCell(1, 2));
+        QCOMPARE(litNames(), QStringList({"Edit2", "StaticText3", "StaticText12"}));
+        f().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f()));
+        QCOMPARE(fx->focus(), f().answerCell(1, 2));
+        QCOMPARE(litNames(), QStringList({"Edit2", "StaticText3", "StaticText12"}));
     }
 
     void twoQuickEntersMoveTwoCells()
@@ -338,7 +391,7 @@ private slots:
         QTRY_COMPARE(f().clockLabel()->text(), QString("00ふん07びょう"));
         start();
         QCOMPARE(f().answerCell(1, 1)->text(), QString());
-        QCOMPARE(f().clockLabel()->caption(), QString("00ふん00びょう"));
+        QCOMPARE(f().clockLabel()->text(), QString("00ふん00びょう"));
         QVERIFY(f().clockTimer()->enabled());
         QCOMPARE(f().historyList()->count(), 0);
     }
@@ -387,7 +440,7 @@ private slots:
     void aShortHeaderListEndsTheStartWithAnErrorAndKeepsTheClock()
     {
         start();
-        const QString headers = f().columnHeader(1)->caption();
+        const QString headers = f().columnHeader(1)->text();
         fx->ticks += 3000;
         QTRY_COMPARE(f().clockLabel()->text(), QString("00ふん03びょう"));
         QTest::keyClicks(f().answerCell(1, 1), "1");
@@ -395,7 +448,7 @@ private slots:
         start();
         QCOMPARE(fx->errors, QStringList({"'' は整数ではありません."}));
         QCOMPARE(f().answerCell(1, 1)->text(), QString());
-        QCOMPARE(f().columnHeader(1)->caption(), headers);
+        QCOMPARE(f().columnHeader(1)->text(), headers);
         QCOMPARE(fx->focus(), f().startButton());
         QVERIFY(f().clockTimer()->enabled());
         fx->ticks += 1000;

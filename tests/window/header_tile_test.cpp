@@ -28,7 +28,7 @@ struct Board {
         window.resize(200, 200);
         tile->setGeometry(4, 3, 80, 75);
         tile->setFont(window::makeFont(window::Face::Gothic, 72));
-        tile->setCaption(QStringLiteral("7"));
+        tile->setText(QStringLiteral("7"));
         tile->setColor(controls::kBtnFace);
         tile->setFontColor(controls::kTeal);
         window.show();
@@ -50,8 +50,8 @@ private slots:
         QTest::addColumn<Change>("change");
         QTest::addColumn<Change>("setup"); // what the tile shows before the change
         const Change asBuilt = [](auto&) {};
-        QTest::newRow("caption") << Change([](auto& t) { t.setCaption(QStringLiteral("1")); }) << asBuilt;
-        QTest::newRow("empty caption") << Change([](auto& t) { t.setCaption(QString()); }) << asBuilt;
+        QTest::newRow("text") << Change([](auto& t) { t.setText(QStringLiteral("1")); }) << asBuilt;
+        QTest::newRow("empty text") << Change([](auto& t) { t.setText(QString()); }) << asBuilt;
         QTest::newRow("colour") << Change([](auto& t) { t.setColor(controls::kLime); }) << asBuilt;
         QTest::newRow("font colour") << Change([](auto& t) { t.setFontColor(controls::kNavy); }) << asBuilt;
         QTest::newRow("font") << Change([](auto& t) { t.setFont(window::makeFont(window::Face::PGothic, 60)); }) << asBuilt;
@@ -61,9 +61,9 @@ private slots:
             p.setColor(QPalette::Shadow, QColor(200, 0, 0));
             t.setPalette(p);
         }) << asBuilt;
-        // A system colour follows the palette even though the tile's own
+        // A palette role follows the palette even though the tile's own
         // colour value stays the same.
-        QTest::newRow("system colour") << Change([](auto& t) {
+        QTest::newRow("palette role") << Change([](auto& t) {
             QPalette p = t.palette();
             p.setColor(QPalette::Button, QColor(10, 200, 10));
             t.setPalette(p);
@@ -75,7 +75,7 @@ private slots:
             t.setFont(hinted);
         }) << Change([](auto& t) {
             t.setFont(window::makeFont(window::Face::PGothic, 13));
-            t.setCaption(QStringLiteral("Since 2005"));
+            t.setText(QStringLiteral("Since 2005"));
         });
     }
     void showsEveryChange()

@@ -19,7 +19,7 @@ using namespace koropon::drill;
 using namespace koropon::controls;
 using namespace koropon::window;
 
-using window::ControlKind;
+using window::Role;
 
 Q_DECLARE_METATYPE(window::ControlDef)
 
@@ -28,11 +28,31 @@ class FormLayoutTest : public QObject {
 
     WindowFixture* fx = nullptr;
 
+    // The control the window keeps for `def`'s role; null for a plain label.
+    QWidget* byRole(const window::ControlDef& def)
+    {
+        auto& f = fx->f();
+        switch (def.role) {
+        case Role::ClockLabel: return f.clockLabel();
+        case Role::Label: return nullptr;
+        case Role::Logo: return f.logo();
+        case Role::StartButton: return f.startButton();
+        case Role::GradeButton: return f.gradeButton();
+        case Role::QuitButton: return f.quitButton();
+        case Role::HistoryList: return f.historyList();
+        case Role::CornerTile: return f.cornerTile();
+        case Role::ColumnHeader: return f.columnHeader(def.column);
+        case Role::RowHeader: return f.rowHeader(def.row);
+        case Role::AnswerCell: return f.answerCell(def.row, def.column);
+        }
+        return nullptr;
+    }
+
 private slots:
     void init() { fx = new WindowFixture; }
     void cleanup() { delete fx; }
 
-    void windowHasFixedClientAreaCaptionAndCloseOnly()
+    void windowHasFixedClientAreaTitleAndCloseOnly()
     {
         auto& f = fx->f();
         QCOMPARE(f.size(), QSize(740, 509));
@@ -51,19 +71,24 @@ private slots:
     {
         QTest::addColumn<window::ControlDef>("def");
         for (const auto& def : window::windowDefinition())
-            if (def.kind != ControlKind::Hidden)
-                QTest::newRow(def.name) << def;
+            QTest::newRow(def.name.c_str()) << def;
     }
     void everyControlMatchesTheDefinition()
     {
         QFETCH(window::ControlDef, def);
-        auto* w = fx->f().board()->findChild<QWidget*>(def.name);
+        auto* w = fx->f().board()->findChild<QWidget*>(QString::fromStdString(def.name));
         QVERIFY(w);
         QCOMPARE(w->parentWidget(), fx->f().board());
         QCOMPARE(w->pos(), QPoint(def.left, def.top));
-        if (def.kind != ControlKind::Label) // labels size themselves to their text
+        const bool isLabel = def.role == Role::Label || def.role == Role::ClockLabel;
+        const bool isButton =
+            def.role == Role::StartButton || def.role == Role::GradeButton || def.role == Role::QuitButton;
+        // The window keeps each control by the role its row names.
+        if (QWidget* kept = byRole(def))
+            QCOMPARE(kept, w);
+        if (!isLabel) // labels size themselves to their text
             QCOMPARE(w->size(), QSize(def.width, def.height));
-        if (def.kind != ControlKind::Logo) {
+        if (def.role != Role::Logo) {
             QCOMPARE(w->font().pixelSize(), def.fontPx);
             QCOMPARE(w->font().bold(), def.bold);
             const QString expected = def.face == window::Face::Gothic ? "IPAGothic" : "IPAPGothic";
@@ -72,32 +97,35 @@ private slots:
             QCOMPARE(QFontInfo(w->font()).family(), expected);
         }
         const QPalette& pal = w->palette();
-        switch (def.kind) {
-        case ControlKind::Label: {
+        switch (def.role) {
+        case Role::ClockLabel:
+        case Role::Label: {
             auto* label = static_cast<QLabel*>(w);
-            QCOMPARE(label->text(), QString::fromUtf8(def.text));
+            QCOMPARE(label->text(), QString::fromStdString(def.text));
             QCOMPARE(pal.color(QPalette::Window), toQColor(def.color, pal));
             QCOMPARE(pal.color(QPalette::WindowText), toQColor(def.fontColor, pal));
             QVERIFY(label->autoFillBackground());
             break;
         }
-        case ControlKind::Button: {
+        case Role::StartButton:
+        case Role::GradeButton:
+        case Role::QuitButton: {
             auto* button = static_cast<QPushButton*>(w);
-            QCOMPARE(button->text(), QString::fromUtf8(def.text));
-            QCOMPARE(w->property("Hint").toString(), QString::fromUtf8(def.hint));
+            QCOMPARE(button->text(), QString::fromStdString(def.text));
+            QCOMPARE(w->property("Hint").toString(), QString::fromStdString(def.hint));
             QVERIFY(w->property("ShowHint").toBool());
             break;
         }
-        case ControlKind::CornerTile:
-        case ControlKind::ColumnHeader:
-        case ControlKind::RowHeader: {
+        case Role::CornerTile:
+        case Role::ColumnHeader:
+        case Role::RowHeader: {
             auto* tile = static_cast<window::HeaderTile*>(w);
-            QCOMPARE(tile->caption(), QString::fromUtf8(def.text));
+            QCOMPARE(tile->text(), QString::fromStdString(def.text));
             QCOMPARE(tile->color(), def.color);
             QCOMPARE(tile->fontColor(), def.fontColor);
             break;
         }
-        case ControlKind::AnswerCell: {
+        case Role::AnswerCell: {
             auto* edit = static_cast<AlignedEdit*>(w);
             QCOMPARE(edit->text(), QString());
             QCOMPARE(edit->color(), def.color);
@@ -106,14 +134,14 @@ private slots:
             QCOMPARE(edit->maxChars(), 2);
             break;
         }
-        case ControlKind::HistoryList:
+        case Role::HistoryList:
             QCOMPARE(pal.color(QPalette::Base), toQColor(def.color, pal));
             QCOMPARE(pal.color(QPalette::Text), toQColor(def.fontColor, pal));
             break;
         default:
             break;
         }
-        QVERIFY(!w->property("ShowHint").toBool() || def.kind == ControlKind::Button);
+        QVERIFY(!w->property("ShowHint").toBool() || isButton);
     }
 
     // The window's numbers written out once more, by hand and in the board's
@@ -137,9 +165,6 @@ private slots:
         QTest::newRow("Button3") << QRect(504, 111, 217, 45) << 40 << 35 << true << kNavy << kBtnFace;
         QTest::newRow("Button1") << QRect(504, 459, 217, 45) << 42 << 35 << true << kNavy << kBtnFace;
         QTest::newRow("ListBox3") << QRect(492, 216, 238, 236) << 41 << 21 << true << kTeal << kWindow;
-        QTest::newRow("ListBox1") << QRect(522, 331, 52, 97) << 1 << 12 << false << kWindowText << kWindow;
-        QTest::newRow("ListBox2") << QRect(586, 331, 52, 97) << 2 << 12 << false << kWindowText << kWindow;
-        QTest::newRow("StringGrid1") << QRect(368, 320, 116, 116) << 3 << 12 << false << kWindowText << kWindow;
         // The board: 80 x 75 tiles from (4, 3), the corner first, then the
         // column headers, the row headers and the answer cells row by row.
         const auto tile = [](int c, int r) { return QRect(4 + 80 * c, 3 + 75 * r, 80, 75); };
@@ -165,7 +190,7 @@ private slots:
         QFETCH(Color, color);
         const auto& table = window::windowDefinition();
         const QByteArray name = QTest::currentDataTag();
-        const auto def = std::find_if(table.begin(), table.end(), [&](const auto& d) { return name == d.name; });
+        const auto def = std::find_if(table.begin(), table.end(), [&](const auto& d) { return name == d.name.c_str(); });
         QVERIFY(def != table.end());
         QCOMPARE(QRect(def->left, def->top, def->width, def->height), rect);
         QCOMPARE(def->tab, tab);
@@ -178,21 +203,21 @@ private slots:
     {
         QStringList names;
         for (const auto& def : window::windowDefinition())
-            names << def.name;
-        QCOMPARE(names.size(), 13 + 36); // the single controls and the board's tiles
+            names << QString::fromStdString(def.name);
+        QCOMPARE(names.size(), 10 + 36); // the single controls and the board's tiles
         QCOMPARE(names.removeDuplicates(), 0);
     }
 
     void footerHasIdeographicSpaceBeforeItsJapanesePart()
     {
-        QVERIFY(fx->f().board()->findChild<window::OpaqueLabel*>("Label4")->caption().contains(QString::fromUtf8("2005\u3000ガンバレ")));
+        QVERIFY(fx->f().board()->findChild<window::OpaqueLabel*>("Label4")->text().contains(QString::fromUtf8("2005\u3000ガンバレ")));
     }
 
     void clockLabelGrowsWithItsTextKeepingItsCorner()
     {
         auto* label = fx->f().clockLabel();
         const int before = label->width();
-        label->setCaption("100ふん00びょう");
+        label->setText("100ふん00びょう");
         QVERIFY(label->width() > before);
         QCOMPARE(label->pos(), QPoint(502, 14));
     }
@@ -242,11 +267,11 @@ private slots:
     void startsWithAnEmptyBoardAndTheClockAtZero()
     {
         auto& f = fx->f();
-        QCOMPARE(f.clockLabel()->caption(), QString("00ふん00びょう"));
-        QCOMPARE(f.cornerTile()->caption(), QString("+"));
+        QCOMPARE(f.clockLabel()->text(), QString("00ふん00びょう"));
+        QCOMPARE(f.cornerTile()->text(), QString("+"));
         for (int i = 1; i <= 5; ++i) {
-            QVERIFY(f.columnHeader(i)->caption().isEmpty());
-            QVERIFY(f.rowHeader(i)->caption().isEmpty());
+            QVERIFY(f.columnHeader(i)->text().isEmpty());
+            QVERIFY(f.rowHeader(i)->text().isEmpty());
         }
         QCOMPARE(f.historyList()->count(), 0);
         QCOMPARE(f.columnHeaders().count(), 0);

@@ -1,0 +1,51 @@
+#include "controls/current_control.h"
+
+#include <QEvent>
+#include <QWindow>
+
+namespace koropon::controls {
+
+CurrentControl::CurrentControl(QWidget* window) : QObject(window), window_(window)
+{
+    // The QWindow comes with the native window, at the first showing.
+    window_->installEventFilter(this);
+    follow();
+}
+
+bool CurrentControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_ && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show))
+        follow();
+    return false;
+}
+
+void CurrentControl::follow()
+{
+    QWindow* handle = window_->windowHandle();
+    if (handle == nullptr || handle == followed_)
+        return;
+    if (followed_)
+        disconnect(followed_, nullptr, this, nullptr);
+    followed_ = handle;
+    connect(handle, &QWindow::focusObjectChanged, this, &CurrentControl::focusObjectChanged);
+    // A focus set before the window existed counts from now on.
+    focusObjectChanged(window_->focusWidget());
+}
+
+void CurrentControl::focusObjectChanged(QObject* object)
+{
+    // The window reports itself when no control has the focus, and nothing
+    // once it is being destroyed, when none of this matters any more.
+    if (object == nullptr)
+        return;
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == window_ || (widget && !window_->isAncestorOf(widget)))
+        widget = nullptr;
+    if (widget == current_)
+        return;
+    QWidget* previous = current_;
+    current_ = widget;
+    emit changed(previous, widget);
+}
+
+} // namespace koropon::controls
