@@ -139,10 +139,6 @@ std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window)
     }
 }
 
-} // namespace koropon::window
-
-namespace koropon::window {
-
 bool focusWithoutWindowManager(QWidget& window)
 {
     const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

@@ -21,10 +21,6 @@ namespace koropon::window {
 // native window and not be mapped yet.
 std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window);
 
-} // namespace koropon::window
-
-namespace koropon::window {
-
 // With no window manager running on X11 (none ever, or one that has ended
 // and left its properties behind), gives `window`'s native window the
 // keyboard focus, as a window manager gives it to a window it maps; true if
