@@ -496,12 +496,13 @@ class Session:
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
-def run_checks(s, checks, services=None, wm=None, launch=True):
-    """Starts the session, runs `checks(s)` and reports; 0 when they pass."""
+def run_reported(s, body):
+    """Runs `body()` and reports; 0 when it passes. On a failure the session's
+    pictures are kept; the session is closed and its files removed either
+    way. Any session with save_shots, close and cleanup_tmp will do."""
     t0 = time.monotonic()
     try:
-        s.start(services, wm, launch)
-        checks(s)
+        body()
     except TestFailure as e:
         print("FAIL: %s" % e, flush=True)
         s.save_shots()
@@ -516,6 +517,14 @@ def run_checks(s, checks, services=None, wm=None, launch=True):
         s.cleanup_tmp()
     log("PASS in %.1f s" % (time.monotonic() - t0))
     return 0
+
+
+def run_checks(s, checks, services=None, wm=None, launch=True):
+    """Starts the session, runs `checks(s)` and reports; 0 when they pass."""
+    def body():
+        s.start(services, wm, launch)
+        checks(s)
+    return run_reported(s, body)
 
 
 def main(argv):

@@ -31,7 +31,7 @@ sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session  # noqa: E402
 import wayland_session  # noqa: E402
-from session import CLIENT_H, CLIENT_W, Shot, TestFailure, fail, log, run, spawn, stop  # noqa: E402
+from session import CLIENT_H, CLIENT_W, Shot, fail, log, run, spawn, stop  # noqa: E402
 
 MONEY_GREEN = bytes((192, 220, 192))
 SCREEN = "1280x1024x24"
@@ -88,6 +88,9 @@ class GnomeSession:
         stop(self.prog, "koropon")
         for name, proc in reversed(self.procs):
             stop(proc, name)
+
+    def cleanup_tmp(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
 
     def screen(self, name):
         self.check_alive()
@@ -216,23 +219,7 @@ def main():
     if os.geteuid() == 0:
         return wayland_session.run_as_test_user(os.path.abspath(__file__), [], binary, shots)
     s = GnomeSession(binary, shots)
-    t0 = time.monotonic()
-    try:
-        checks(s)
-    except TestFailure as e:
-        print("FAIL: %s" % e, flush=True)
-        s.save_shots()
-        return 1
-    except Exception:
-        import traceback
-        traceback.print_exc()
-        s.save_shots()
-        return 1
-    finally:
-        s.close()
-        shutil.rmtree(s.tmp, ignore_errors=True)
-    log("PASS in %.1f s" % (time.monotonic() - t0))
-    return 0
+    return session.run_reported(s, lambda: checks(s))
 
 
 if __name__ == "__main__":

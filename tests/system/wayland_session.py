@@ -355,24 +355,10 @@ class WaylandSession:
 
 def run_checks(s, checks, launch=True):
     """Starts the session, runs `checks(s)` and reports; 0 when they pass."""
-    t0 = time.monotonic()
-    try:
+    def body():
         s.start(launch)
         checks(s)
-    except TestFailure as e:
-        print("FAIL: %s" % e, flush=True)
-        s.save_shots()
-        return 1
-    except Exception:
-        import traceback
-        traceback.print_exc()
-        s.save_shots()
-        return 1
-    finally:
-        s.close()
-        s.cleanup_tmp()
-    log("PASS in %.1f s" % (time.monotonic() - t0))
-    return 0
+    return session.run_reported(s, body)
 
 
 # --------------------------------------------------------------------- users
