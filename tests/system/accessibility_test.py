@@ -28,10 +28,10 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_reader import AtspiReader  # noqa: E402
 from session import BOARD_X, BOARD_Y, TILE_H, TILE_W, Session, fail, log, run_checks  # noqa: E402
 
 CLOCK = re.compile(r"^(\d\dふん\d\dびょう)$")
@@ -50,20 +50,8 @@ def check(name):
     return register
 
 
-class Reader:
+class Reader(AtspiReader):
     """The program as a screen reader finds it on the accessibility bus."""
-
-    def __init__(self, s):
-        # This process is a screen reader on the session's buses, which the
-        # library finds on import.
-        os.environ.clear()
-        os.environ.update(s.env)
-        import pyatspi
-        from gi.repository import GLib
-        self.s = s
-        self.pyatspi = pyatspi
-        self.context = GLib.MainContext.default()
-        self.app = None
 
     def listen(self, event, record):
         self.pyatspi.Registry.registerEventListener(record, event)
@@ -80,19 +68,6 @@ class Reader:
         self.registered_once()
         return self.app
 
-    def applications(self):
-        """The applications on the bus with the program's process id."""
-        desktop = self.pyatspi.Registry.getDesktop(0)
-        found = []
-        for i in range(desktop.childCount):
-            a = desktop.getChildAtIndex(i)
-            try:
-                if a is not None and a.get_process_id() == self.s.prog.pid:
-                    found.append(a)
-            except Exception:
-                pass
-        return found
-
     def registered_once(self):
         apps = self.applications()
         if len(apps) != 1:
@@ -100,42 +75,6 @@ class Reader:
                 len(apps), ["%s (%s, %d children)" % (a.name, a.get_toolkit_name(), a.childCount)
                             for a in apps]))
         log("the program is on the accessibility bus once, as %r" % apps[0].name)
-
-    def pump(self, seconds=0.0):
-        end = time.monotonic() + seconds
-        while True:
-            while self.context.iteration(False):
-                pass
-            if time.monotonic() >= end:
-                return
-            time.sleep(0.01)
-
-    def wait(self, what, probe, timeout=20):
-        deadline = time.monotonic() + timeout
-        while True:
-            self.s.check_alive()
-            self.pump()
-            got = probe()
-            if got:
-                return got
-            if time.monotonic() > deadline:
-                fail("timed out waiting for " + what)
-            time.sleep(0.05)
-
-    def descendants(self, o, depth=0):
-        for i in range(o.childCount):
-            c = o.getChildAtIndex(i)
-            if c is None:
-                continue
-            yield c
-            if depth < 10:
-                yield from self.descendants(c, depth + 1)
-
-    def by_role_name(self, role, name):
-        for o in self.descendants(self.app):
-            if o.getRole() == role and o.name == name:
-                return o
-        return None
 
     def activate(self, start):
         """Gives the window the keyboard (there is no window manager) and

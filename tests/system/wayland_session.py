@@ -385,7 +385,7 @@ def run_as_test_user(script, args, binary, shots, helpers=()):
     stage = tempfile.mkdtemp(prefix="wayland_test.")
     try:
         here = os.path.dirname(os.path.abspath(__file__))
-        for name in ("session.py", "wayland_session.py", os.path.basename(script)):
+        for name in ("session.py", "wayland_session.py", "atspi_reader.py", os.path.basename(script)):
             shutil.copy2(os.path.join(here, name), stage)
         staged_binary = shutil.copy2(binary, stage)
         # Helper programs are passed on as "--option path", the copy's path.

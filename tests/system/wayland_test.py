@@ -45,6 +45,7 @@ import time
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wayland_session  # noqa: E402
+from atspi_reader import AtspiReader  # noqa: E402
 from session import (BOARD_X, BOARD_Y, CLIENT_H, CLIENT_W, TILE_H, TILE_W, background,  # noqa: E402
                      cell_tile, fail, log, tile_rect)
 
@@ -80,62 +81,16 @@ def check(name):
 
 # ------------------------------------------------------------ accessibility
 
-class Reader:
+class Reader(AtspiReader):
     """The program as a screen reader finds it on the session's accessibility
     bus (read in this process, which joins the session's buses)."""
 
     def __init__(self, s):
-        os.environ.clear()
-        os.environ.update(s.env)
-        import pyatspi
-        from gi.repository import GLib
-        self.pyatspi = pyatspi
-        self.context = GLib.MainContext.default()
-        self.s = s
-        self.app = None
-
-    def wait(self, what, probe, timeout=20):
-        deadline = time.monotonic() + timeout
-        while True:
-            self.s.check_alive()
-            while self.context.iteration(False):
-                pass
-            if self.app is not None:
-                # Read afresh: the program sends change events only to
-                # listeners, and this reader registers none.
-                self.app.clear_cache()
-            got = probe()
-            if got:
-                return got
-            if time.monotonic() > deadline:
-                fail("timed out waiting for " + what)
-            time.sleep(0.1)
+        super().__init__(s, fresh=True)
 
     def find_app(self):
-        desktop = self.pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            a = desktop.getChildAtIndex(i)
-            try:
-                if a is not None and a.get_process_id() == self.s.prog.pid:
-                    return a
-            except Exception:
-                pass
-        return None
-
-    def descendants(self, o, depth=0):
-        for i in range(o.childCount):
-            c = o.getChildAtIndex(i)
-            if c is None:
-                continue
-            yield c
-            if depth < 10:
-                yield from self.descendants(c, depth + 1)
-
-    def by_role_name(self, role, name):
-        for o in self.descendants(self.app):
-            if o.getRole() == role and o.name == name:
-                return o
-        return None
+        found = self.applications()
+        return found[0] if found else None
 
     def attach(self):
         self.app = self.wait("the program on the accessibility bus", self.find_app)
