@@ -267,6 +267,30 @@ print(json.dumps(out, ensure_ascii=False))
 """
 
 
+# ------------------------------------------------------------------ evidence
+
+def keep_evidence(shots, shots_dir, logs):
+    """Writes the last picture of each step into `shots_dir` and logs the end
+    of each (name, path) log, for a test that failed."""
+    os.makedirs(shots_dir, exist_ok=True)
+    kept = {}
+    for s in shots:
+        kept[s.name] = s  # the last picture of each step tells most
+    for i, s in enumerate(kept.values()):
+        path = os.path.join(shots_dir, "%02d_%s.png" % (i, s.name))
+        with open(path, "wb") as f:
+            f.write(s.png)
+        log("  picture: %s" % path)
+    for what, path in logs:
+        try:
+            with open(path, "rb") as f:
+                text = f.read().decode(errors="replace").strip()
+        except OSError:
+            continue
+        if text:
+            log("%s output:\n%s" % (what, text[-3000:]))
+
+
 # -------------------------------------------------------------------- session
 
 class Session:
@@ -474,23 +498,7 @@ class Session:
                 self.shot("at_failure")
             except TestFailure as e:
                 log("  no screenshot at failure: %s" % e)
-        out = self.shots_dir
-        os.makedirs(out, exist_ok=True)
-        kept = {}
-        for s in self.shots:
-            kept[s.name] = s  # the last screenshot of each step tells most
-        for i, s in enumerate(kept.values()):
-            path = os.path.join(out, "%02d_%s.png" % (i, s.name))
-            with open(path, "wb") as f:
-                f.write(s.png)
-            log("  screenshot: %s" % path)
-        try:
-            with open(self.prog_log, "rb") as f:
-                text = f.read().decode(errors="replace").strip()
-            if text:
-                log("program output:\n" + text[-3000:])
-        except OSError:
-            pass
+        keep_evidence(self.shots, self.shots_dir, [("program", self.prog_log)])
 
     def cleanup_tmp(self):
         shutil.rmtree(self.tmp, ignore_errors=True)

@@ -110,19 +110,8 @@ class GnomeSession:
         run(["xdotool", "mousemove", "5", "1000"], env=self.env)
 
     def save_shots(self):
-        os.makedirs(self.shots_dir, exist_ok=True)
-        kept = {}
-        for s in self.shots:
-            kept[s.name] = s
-        for i, s in enumerate(kept.values()):
-            path = os.path.join(self.shots_dir, "%02d_%s.png" % (i, s.name))
-            with open(path, "wb") as f:
-                f.write(s.png)
-            log("  picture: %s" % path)
-        for what, path in (("program", self.prog_log), ("mutter", self.mutter_log)):
-            text = wayland_session.WaylandSession.tail(path).strip()
-            if text:
-                log("%s output:\n%s" % (what, text[-1500:]))
+        session.keep_evidence(self.shots, self.shots_dir,
+                              [("program", self.prog_log), ("mutter", self.mutter_log)])
 
 
 def panel_box(shot):

@@ -335,19 +335,8 @@ class WaylandSession:
                 self.desktop_shot("at_failure")
             except TestFailure as e:
                 log("  no picture at failure: %s" % e)
-        os.makedirs(self.shots_dir, exist_ok=True)
-        kept = {}
-        for s in self.shots:
-            kept[s.name] = s
-        for i, s in enumerate(kept.values()):
-            path = os.path.join(self.shots_dir, "%02d_%s.png" % (i, s.name))
-            with open(path, "wb") as f:
-                f.write(s.png)
-            log("  picture: %s" % path)
-        for what, path in (("program", self.prog_log), ("sway", self.sway_log)):
-            text = self.tail(path).strip()
-            if text:
-                log("%s output:\n%s" % (what, text[-1500:]))
+        session.keep_evidence(self.shots, self.shots_dir,
+                              [("program", self.prog_log), ("sway", self.sway_log)])
 
     def cleanup_tmp(self):
         shutil.rmtree(self.tmp, ignore_errors=True)
