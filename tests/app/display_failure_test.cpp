@@ -15,11 +15,17 @@ struct Seen {
     QString category;
     QString text;
 };
-QList<Seen> g_seen;
+// What reached the handler; a message handler is a plain function, so what it
+// records has to live outside the test.
+QList<Seen>& seen()
+{
+    static QList<Seen> messages;
+    return messages;
+}
 
 void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    g_seen.push_back({type, QString::fromUtf8(context.category), text});
+    seen().push_back({type, QString::fromUtf8(context.category), text});
 }
 
 Q_LOGGING_CATEGORY(lcPlatform, "qt.qpa.test")
@@ -31,24 +37,24 @@ class DisplayFailureTest : public QObject {
 private slots:
     void heldMessagesReachThePreviousHandlerInOrder()
     {
-        g_seen.clear();
+        seen().clear();
         const QtMessageHandler qtest = qInstallMessageHandler(record);
         {
             app::DisplayFailureReport report("koropon");
             qCWarning(lcPlatform, "first");
             qInfo("second");
-            QVERIFY(g_seen.isEmpty()); // held while the report lives
+            QVERIFY(seen().isEmpty()); // held while the report lives
         }
         qWarning("after");
         qInstallMessageHandler(qtest);
 
-        QCOMPARE(g_seen.size(), 3);
-        QCOMPARE(g_seen[0].type, QtWarningMsg);
-        QCOMPARE(g_seen[0].category, QStringLiteral("qt.qpa.test"));
-        QCOMPARE(g_seen[0].text, QStringLiteral("first"));
-        QCOMPARE(g_seen[1].type, QtInfoMsg);
-        QCOMPARE(g_seen[1].text, QStringLiteral("second"));
-        QCOMPARE(g_seen[2].text, QStringLiteral("after")); // the handler is back
+        QCOMPARE(seen().size(), 3);
+        QCOMPARE(seen()[0].type, QtWarningMsg);
+        QCOMPARE(seen()[0].category, QStringLiteral("qt.qpa.test"));
+        QCOMPARE(seen()[0].text, QStringLiteral("first"));
+        QCOMPARE(seen()[1].type, QtInfoMsg);
+        QCOMPARE(seen()[1].text, QStringLiteral("second"));
+        QCOMPARE(seen()[2].text, QStringLiteral("after")); // the handler is back
     }
 };
 
