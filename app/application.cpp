@@ -46,8 +46,7 @@ bool useUtf8CharacterType()
 
 void keepGtkAccessibilityBridgeOut()
 {
-    // Without overwriting: NO_AT_BRIDGE=0 is a user's way of asking for the
-    // bridge all the same.
+    // Without overwriting: a value the user set is the user's choice.
     setenv("NO_AT_BRIDGE", "1", 0);
 }
 
