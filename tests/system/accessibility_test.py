@@ -32,7 +32,7 @@ import sys
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_reader import AtspiReader  # noqa: E402
-from session import BOARD_X, BOARD_Y, TILE_H, TILE_W, Session, fail, log, run_checks  # noqa: E402
+from session import BOARD_X, BOARD_Y, TILE_H, TILE_W, Session, check_table, fail, log, run_checks  # noqa: E402
 
 CLOCK = re.compile(r"^(\d\dふん\d\dびょう)$")
 HISTORY = re.compile(r"^(\d\dふん\d\dびょう) {0,3}(\d{1,4})$")
@@ -40,14 +40,7 @@ HINT = "れんしゅうをはじめます"
 GRADE_HINT = "こたえをチェックします"
 
 
-CHECKS = {}
-
-
-def check(name):
-    def register(f):
-        CHECKS[name] = f
-        return f
-    return register
+CHECKS, check = check_table()
 
 
 class Reader(AtspiReader):

@@ -22,13 +22,10 @@ util-linux (runuser).
 """
 
 import os
-import pwd
 import select
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
@@ -217,45 +214,6 @@ def checks(s):
     drill_test.drill_all_right(s, reader, rest_colour, "switching", 3, switching_typist)
 
 
-# --------------------------------------------------------------------- users
-
-def ensure_test_user():
-    try:
-        return pwd.getpwnam(TEST_USER)
-    except KeyError:
-        pass
-    run(["useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent",
-         "--shell", "/usr/sbin/nologin", TEST_USER])
-    return pwd.getpwnam(TEST_USER)
-
-
-def run_as_test_user(koropon, plain, shots):
-    """Runs this test again as the test's own user, on copies in a folder of
-    that user's: the build folder may be one it cannot reach."""
-    user = ensure_test_user()
-    stage = tempfile.mkdtemp(prefix="input_method_test.")
-    try:
-        here = os.path.dirname(os.path.abspath(__file__))
-        copies = []
-        for path in (os.path.abspath(__file__), os.path.join(here, "drill_test.py"),
-                     os.path.join(here, "session.py"), koropon, plain):
-            copies.append(shutil.copy2(path, stage))
-        stage_shots = os.path.join(stage, "shots")
-        for path in [stage] + copies:
-            os.chown(path, user.pw_uid, user.pw_gid)
-        log("running as %s in %s" % (TEST_USER, stage))
-        rc = subprocess.run(
-            ["runuser", "-u", TEST_USER, "--", "/usr/bin/python3"] + copies[:1]
-            + copies[3:] + [stage_shots], stdin=subprocess.DEVNULL).returncode
-        shutil.rmtree(shots, ignore_errors=True)
-        if os.path.isdir(stage_shots):
-            shutil.copytree(stage_shots, shots)
-            log("screenshots copied to %s" % shots)
-        return rc
-    finally:
-        shutil.rmtree(stage, ignore_errors=True)
-
-
 def main():
     if len(sys.argv) not in (3, 4):
         print(__doc__, file=sys.stderr)
@@ -269,7 +227,8 @@ def main():
     shots = (sys.argv[3] if len(sys.argv) == 4
              else os.path.join(build, "tests", "system", "input_method_shots"))
     if os.geteuid() == 0:
-        return run_as_test_user(koropon, plain, shots)
+        return session.run_as_user(TEST_USER, os.path.abspath(__file__), ("drill_test.py", "session.py"), shots,
+                                   lambda copy, stage_shots: [copy(koropon), copy(plain), stage_shots])
     s = session.Session(koropon, "input_method", shots)
     s.plain_line_edit = plain
     return session.run_checks(s, checks, start_input_method)

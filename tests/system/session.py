@@ -291,32 +291,153 @@ def keep_evidence(shots, shots_dir, logs):
             log("%s output:\n%s" % (what, text[-3000:]))
 
 
+# -------------------------------------------------------------------- checks
+
+def check_table():
+    """A test program's checks by the name --check gives them, and the
+    decorator `@check(name)` that enters a function in it."""
+    checks = {}
+
+    def check(name):
+        def register(f):
+            checks[name] = f
+            return f
+        return register
+    return checks, check
+
+
+# --------------------------------------------------------------------- users
+
+def ensure_user(name):
+    """A system user `name` of the tests' own, made when missing."""
+    import pwd
+    try:
+        return pwd.getpwnam(name)
+    except KeyError:
+        pass
+    try:
+        run(["useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent",
+             "--shell", "/usr/sbin/nologin", name])
+    except TestFailure:
+        # Another test run side by side may have made it just now.
+        pass
+    return pwd.getpwnam(name)
+
+
+def run_as_user(name, script, modules, shots, arguments):
+    """Runs `script` again as the system user `name`, for programs that refuse
+    to run as root, on copies in a folder of that user's: the build folder
+    may be one it cannot reach. `modules` are the names of the modules of
+    this folder that the script imports. `arguments(copy, stage_shots)` gives
+    the script's arguments: `copy(path)` copies a file into the folder and
+    returns the copy's path, and the script is to write its pictures into
+    `stage_shots`, which come back to `shots`. Returns the script's status."""
+    user = ensure_user(name)
+    stage = tempfile.mkdtemp(prefix=os.path.splitext(os.path.basename(script))[0] + ".")
+    try:
+        here = os.path.dirname(os.path.abspath(__file__))
+        for module in modules:
+            shutil.copy2(os.path.join(here, module), stage)
+        staged_script = shutil.copy2(script, stage)
+        stage_shots = os.path.join(stage, "shots")
+        args = arguments(lambda path: shutil.copy2(path, stage), stage_shots)
+        for root, dirs, files in os.walk(stage):
+            for n in [root] + [os.path.join(root, f) for f in files]:
+                os.chown(n, user.pw_uid, user.pw_gid)
+        log("running as %s in %s" % (name, stage))
+        rc = subprocess.run(["runuser", "-u", name, "--", "/usr/bin/python3", staged_script] + args,
+                            stdin=subprocess.DEVNULL).returncode
+        shutil.rmtree(shots, ignore_errors=True)
+        if os.path.isdir(stage_shots):
+            shutil.copytree(stage_shots, shots)
+            log("pictures copied to %s" % shots)
+        return rc
+    finally:
+        shutil.rmtree(stage, ignore_errors=True)
+
+
 # -------------------------------------------------------------------- session
 
-class Session:
-    """The program on a private display and buses of its own.
+class ProgramSession:
+    """What every session of the program shares, whatever display it runs
+    on: a scratch folder, the processes started for it, the program, its
+    pictures, and what is kept when a test fails.
 
     `name` names the scratch folder and, under the build folder,
-    tests/system/<name>_shots, where the screenshots go when a test fails."""
+    tests/system/<name>_shots, where the pictures go when a test fails."""
 
     def __init__(self, binary, name, shots_dir=None):
         self.binary = binary
         self.shots = []
         self.procs = []
-        # Run at close, after the program and before the buses and the server.
+        # Run at close, after the program and before the processes started
+        # for it.
         self.cleanups = []
         self.prog = None
-        self.win = None
-        # Whether find_window hands the window the keyboard, as nobody does
-        # without a window manager.
-        self.give_focus = True
         self.env = None
+        # The program's Qt platform plugin.
+        self.platform = "xcb"
         self.tmp = tempfile.mkdtemp(prefix=name + ".")
         self.prog_log = os.path.join(self.tmp, "koropon.log")
         build = os.path.dirname(os.path.dirname(binary))
         self.shots_dir = shots_dir or os.path.join(build, "tests", "system", name + "_shots")
-        # Screenshots of an earlier failed run would only mislead.
+        # Pictures of an earlier failed run would only mislead.
         shutil.rmtree(self.shots_dir, ignore_errors=True)
+
+    def spawn_program(self):
+        """Starts the program on `platform`, with its accessibility on, and
+        returns it."""
+        prog_env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+                        QT_QPA_PLATFORM=self.platform)
+        self.prog = spawn([self.binary], env=prog_env, stdout=open(self.prog_log, "wb"),
+                          stderr=subprocess.STDOUT)
+        return self.prog
+
+    def launch(self):
+        self.spawn_program()
+        self.find_window()
+
+    def check_alive(self):
+        if self.prog.poll() is not None:
+            fail("the program exited early with code %d" % self.prog.returncode)
+
+    def close(self):
+        stop(self.prog, "koropon")
+        for cleanup in self.cleanups:
+            cleanup()
+        for name, proc in reversed(self.procs):
+            stop(proc, name)
+
+    def cleanup_tmp(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # -- failure evidence
+
+    def failure_shot(self):
+        """Takes a picture of the screen as the test failed, if it can."""
+
+    def logs(self):
+        """The logs whose ends are shown when a test fails, as (name, path)."""
+        return [("program", self.prog_log)]
+
+    def save_shots(self):
+        if self.prog and self.prog.poll() is None:
+            try:
+                self.failure_shot()
+            except TestFailure as e:
+                log("  no picture at failure: %s" % e)
+        keep_evidence(self.shots, self.shots_dir, self.logs())
+
+
+class Session(ProgramSession):
+    """The program on a private X display and buses of its own."""
+
+    def __init__(self, binary, name, shots_dir=None):
+        super().__init__(binary, name, shots_dir)
+        self.win = None
+        # Whether find_window hands the window the keyboard, as nobody does
+        # without a window manager.
+        self.give_focus = True
 
     # -- environment
 
@@ -350,23 +471,6 @@ class Session:
         if launch:
             self.launch()
 
-    def spawn_program(self):
-        """Starts the program, with its accessibility on, and returns it."""
-        prog_env = dict(self.env)
-        prog_env.update({
-            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            "QT_ACCESSIBILITY": "1",
-            "QT_QPA_PLATFORM": "xcb",
-        })
-        self.prog = spawn([self.binary], env=prog_env,
-                          stdout=open(self.prog_log, "wb"),
-                          stderr=subprocess.STDOUT)
-        return self.prog
-
-    def launch(self):
-        self.spawn_program()
-        self.find_window()
-
     def find_window(self):
         """Waits for the program's window, which gets the keyboard and, parked
         on the corner tile, the pointer."""
@@ -393,17 +497,6 @@ class Session:
         if self.give_focus:
             run(["xdotool", "windowfocus", "--sync", self.win], env=env)
         run(["xdotool", "mousemove", "--window", self.win, "40", "40"], env=env)
-
-    def check_alive(self):
-        if self.prog.poll() is not None:
-            fail("the program exited early with code %d" % self.prog.returncode)
-
-    def close(self):
-        stop(self.prog, "koropon")
-        for cleanup in self.cleanups:
-            cleanup()
-        for name, proc in reversed(self.procs):
-            stop(proc, name)
 
     # -- input
 
@@ -492,16 +585,9 @@ class Session:
 
     # -- failure evidence
 
-    def save_shots(self):
-        if self.win and self.prog and self.prog.poll() is None:
-            try:
-                self.shot("at_failure")
-            except TestFailure as e:
-                log("  no screenshot at failure: %s" % e)
-        keep_evidence(self.shots, self.shots_dir, [("program", self.prog_log)])
-
-    def cleanup_tmp(self):
-        shutil.rmtree(self.tmp, ignore_errors=True)
+    def failure_shot(self):
+        if self.win:
+            self.shot("at_failure")
 
 
 def run_reported(s, body):

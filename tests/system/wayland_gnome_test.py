@@ -21,17 +21,15 @@ Wayland platform plugin; passwd and util-linux when run as root.
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session  # noqa: E402
 import wayland_session  # noqa: E402
-from session import CLIENT_H, CLIENT_W, Shot, fail, log, run, spawn, stop  # noqa: E402
+from session import CLIENT_H, CLIENT_W, Shot, fail, log, run, spawn  # noqa: E402
 
 MONEY_GREEN = bytes((192, 220, 192))
 SCREEN = "1280x1024x24"
@@ -40,15 +38,9 @@ MONITOR = "1024x768"
 SHOWS_WITHIN_S = 3
 
 
-class GnomeSession:
+class GnomeSession(session.ProgramSession):
     def __init__(self, binary, shots_dir):
-        self.binary = binary
-        self.shots_dir = shots_dir
-        self.procs = []
-        self.shots = []
-        self.prog = None
-        self.tmp = tempfile.mkdtemp(prefix="wayland_gnome.")
-        self.prog_log = os.path.join(self.tmp, "koropon.log")
+        super().__init__(binary, "wayland_gnome", shots_dir)
         self.mutter_log = os.path.join(self.tmp, "mutter.log")
 
     def start(self):
@@ -80,18 +72,6 @@ class GnomeSession:
         self.prog = spawn([self.binary], env=dict(env, WAYLAND_DISPLAY="wayland-gnome", QT_QPA_PLATFORM="wayland"),
                           stdout=open(self.prog_log, "wb"), stderr=subprocess.STDOUT)
 
-    def check_alive(self):
-        if self.prog.poll() is not None:
-            fail("the program exited early with code %d" % self.prog.returncode)
-
-    def close(self):
-        stop(self.prog, "koropon")
-        for name, proc in reversed(self.procs):
-            stop(proc, name)
-
-    def cleanup_tmp(self):
-        shutil.rmtree(self.tmp, ignore_errors=True)
-
     def screen(self, name):
         self.check_alive()
         png = run(["import", "-window", "root", "png:-"], env=self.env)
@@ -109,9 +89,8 @@ class GnomeSession:
         # The pointer is parked on the desktop, away from the window's bar.
         run(["xdotool", "mousemove", "5", "1000"], env=self.env)
 
-    def save_shots(self):
-        session.keep_evidence(self.shots, self.shots_dir,
-                              [("program", self.prog_log), ("mutter", self.mutter_log)])
+    def logs(self):
+        return super().logs() + [("mutter", self.mutter_log)]
 
 
 def panel_box(shot):

@@ -18,18 +18,15 @@ when run as root.
 
 import json
 import os
-import pwd
 import select
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session  # noqa: E402
-from session import Shot, TestFailure, fail, log, run, spawn, stop  # noqa: E402
+from session import Shot, fail, log, run, spawn  # noqa: E402
 
 TEST_USER = "koropon-wl"
 APP_ID = "org.example.koropon"
@@ -51,7 +48,7 @@ def sway_config(scale, xwayland):
     ])
 
 
-class WaylandSession:
+class WaylandSession(session.ProgramSession):
     """The program on a private sway and buses of its own.
 
     Offers what the X11 session offers the shared helpers (prog, env,
@@ -59,22 +56,13 @@ class WaylandSession:
     reader works on either."""
 
     def __init__(self, binary, name, shots_dir=None, scale=1, pointer=None, platform="wayland"):
-        self.binary = binary
+        super().__init__(binary, name, shots_dir)
         self.scale = scale
         self.pointer = pointer
         # "xcb": the program through XWayland, on the X server sway starts.
         self.platform = platform
-        self.procs = []
-        self.shots = []
-        self.prog = None
-        self.env = None
         self.view = None
-        self.tmp = tempfile.mkdtemp(prefix=name + ".")
-        self.prog_log = os.path.join(self.tmp, "koropon.log")
         self.sway_log = os.path.join(self.tmp, "sway.log")
-        build = os.path.dirname(os.path.dirname(binary))
-        self.shots_dir = shots_dir or os.path.join(build, "tests", "system", name + "_shots")
-        shutil.rmtree(self.shots_dir, ignore_errors=True)
 
     # -- environment
 
@@ -172,17 +160,6 @@ class WaylandSession:
         except OSError:
             return ""
 
-    def spawn_program(self):
-        prog_env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                        QT_QPA_PLATFORM=self.platform)
-        self.prog = spawn([self.binary], env=prog_env, stdout=open(self.prog_log, "wb"),
-                          stderr=subprocess.STDOUT)
-        return self.prog
-
-    def launch(self):
-        self.spawn_program()
-        self.find_window()
-
     def find_window(self):
         """Waits until the compositor shows the program's window, focused."""
         def ready(v):
@@ -195,15 +172,6 @@ class WaylandSession:
         log("window: app id %r, %s, geometry %s, rect %s" % (
             self.view.get("app_id"), "floating" if self.is_floating() else "tiled",
             self.geometry(), self.view["rect"]))
-
-    def check_alive(self):
-        if self.prog.poll() is not None:
-            fail("the program exited early with code %d" % self.prog.returncode)
-
-    def close(self):
-        stop(self.prog, "koropon")
-        for name, proc in reversed(self.procs):
-            stop(proc, name)
 
     # -- the compositor
 
@@ -329,17 +297,11 @@ class WaylandSession:
 
     # -- failure evidence
 
-    def save_shots(self):
-        if self.prog and self.prog.poll() is None:
-            try:
-                self.desktop_shot("at_failure")
-            except TestFailure as e:
-                log("  no picture at failure: %s" % e)
-        session.keep_evidence(self.shots, self.shots_dir,
-                              [("program", self.prog_log), ("sway", self.sway_log)])
+    def failure_shot(self):
+        self.desktop_shot("at_failure")
 
-    def cleanup_tmp(self):
-        shutil.rmtree(self.tmp, ignore_errors=True)
+    def logs(self):
+        return super().logs() + [("sway", self.sway_log)]
 
 
 def run_checks(s, checks, launch=True):
@@ -352,48 +314,15 @@ def run_checks(s, checks, launch=True):
 
 # --------------------------------------------------------------------- users
 
-def ensure_test_user():
-    try:
-        return pwd.getpwnam(TEST_USER)
-    except KeyError:
-        pass
-    try:
-        run(["useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent",
-             "--shell", "/usr/sbin/nologin", TEST_USER])
-    except TestFailure:
-        # Another test run side by side may have made it just now.
-        pass
-    return pwd.getpwnam(TEST_USER)
-
-
 def run_as_test_user(script, args, binary, shots, helpers=()):
     """Runs `script` again as the test's own user, with `binary` and the
-    test's modules copied into a folder of that user's (the build folder may
-    be one it cannot reach); the pictures come back to `shots`."""
-    user = ensure_test_user()
-    stage = tempfile.mkdtemp(prefix="wayland_test.")
-    try:
-        here = os.path.dirname(os.path.abspath(__file__))
-        for name in ("session.py", "wayland_session.py", "atspi_reader.py", os.path.basename(script)):
-            shutil.copy2(os.path.join(here, name), stage)
-        staged_binary = shutil.copy2(binary, stage)
-        # Helper programs are passed on as "--option path", the copy's path.
-        args = list(args)
+    test's modules copied into a folder of that user's; the pictures come back
+    to `shots`. Helper programs are passed on as "--option path", the copy's
+    path."""
+    def arguments(copy, stage_shots):
+        out = list(args)
         for option, path in helpers:
-            args += [option, shutil.copy2(path, stage)]
-        stage_shots = os.path.join(stage, "shots")
-        for root, dirs, files in os.walk(stage):
-            for n in [root] + [os.path.join(root, f) for f in files]:
-                os.chown(n, user.pw_uid, user.pw_gid)
-        log("running as %s in %s" % (TEST_USER, stage))
-        rc = subprocess.run(
-            ["runuser", "-u", TEST_USER, "--", "/usr/bin/python3",
-             os.path.join(stage, os.path.basename(script))] + args
-            + ["--shots", stage_shots, staged_binary], stdin=subprocess.DEVNULL).returncode
-        shutil.rmtree(shots, ignore_errors=True)
-        if os.path.isdir(stage_shots):
-            shutil.copytree(stage_shots, shots)
-            log("pictures copied to %s" % shots)
-        return rc
-    finally:
-        shutil.rmtree(stage, ignore_errors=True)
+            out += [option, copy(path)]
+        return out + ["--shots", stage_shots, copy(binary)]
+    return session.run_as_user(TEST_USER, script, ("session.py", "wayland_session.py", "atspi_reader.py"),
+                               shots, arguments)

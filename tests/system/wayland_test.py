@@ -47,7 +47,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wayland_session  # noqa: E402
 from atspi_reader import AtspiReader  # noqa: E402
 from session import (BOARD_X, BOARD_Y, CLIENT_H, CLIENT_W, TILE_H, TILE_W, background,  # noqa: E402
-                     cell_tile, fail, log, tile_rect)
+                     cell_tile, check_table, fail, log, tile_rect)
 
 AQUA = (0, 255, 255)
 LIME = (0, 255, 0)
@@ -69,14 +69,7 @@ STILL = {
 # Bare panel, away from every control.
 PANEL_SAMPLES = [(2, 460), (300, 470), (484, 300), (736, 300), (600, 160), (440, 505)]
 
-CHECKS = {}
-
-
-def check(name):
-    def register(f):
-        CHECKS[name] = f
-        return f
-    return register
+CHECKS, check = check_table()
 
 
 # ------------------------------------------------------------ accessibility
