@@ -1,6 +1,6 @@
 #include "controls/aligned_edit.h"
 
-#include "controls/color_qt.h"
+#include "controls/colors.h"
 #include "controls/key_char.h"
 
 #include <QApplication>
@@ -161,20 +161,20 @@ void AlignedEdit::paintFlatFrame(QPainter& painter)
     if (focusBorder_ && (mouseOver_ || hasFocus())) {
         // A sunken edge: shadow along the top and left, light along the
         // bottom and right.
-        painter.setPen(toQColor(kBtnHighlight, system));
+        painter.setPen(kBtnHighlight.resolved(system));
         painter.drawLine(ring.bottomLeft(), ring.bottomRight());
         painter.drawLine(ring.topRight(), ring.bottomRight());
-        painter.setPen(toQColor(kBtnShadow, system));
+        painter.setPen(kBtnShadow.resolved(system));
         painter.drawLine(ring.topLeft(), ring.topRight());
         painter.drawLine(ring.topLeft(), ring.bottomLeft());
         ring.adjust(1, 1, -1, -1);
-        drawRing(toQColor(controls::kBtnFace, system));
+        drawRing(controls::kBtnFace.resolved(system));
     } else {
         const QColor parentColour = parentBackground();
         drawRing(parentColour);
         drawRing(parentColour);
     }
-    drawRing(toQColor(controls::kWindow, system));
+    drawRing(controls::kWindow.resolved(system));
 }
 
 void AlignedEdit::redrawFlatFrame()
@@ -472,15 +472,15 @@ QColor AlignedEdit::parentBackground() const
 {
     const QWidget* parent = parentWidget();
     return parent ? parent->palette().color(parent->backgroundRole())
-                  : toQColor(controls::kBtnFace, systemPalette());
+                  : controls::kBtnFace.resolved(systemPalette());
 }
 
 void AlignedEdit::applyColors()
 {
     const QPalette system = systemPalette();
     QPalette own = palette();
-    own.setColor(QPalette::Base, parentColor_ ? parentBackground() : toQColor(color_, system));
-    own.setColor(QPalette::Text, toQColor(fontColor_, system));
+    own.setColor(QPalette::Base, parentColor_ ? parentBackground() : color_.resolved(system));
+    own.setColor(QPalette::Text, fontColor_.resolved(system));
     setPalette(own);
     update();
 }

@@ -1,7 +1,7 @@
 #include "window/board_widgets.h"
 
 #include "controls/classic_style.h"
-#include "controls/color_qt.h"
+#include "controls/colors.h"
 #include "drill/errors.h"
 
 #include <QFocusEvent>
@@ -15,7 +15,7 @@
 namespace koropon::window {
 namespace {
 
-QColor resolve(controls::Color c, const QWidget* w) { return controls::toQColor(c, w->palette()); }
+QColor resolve(controls::Color c, const QWidget* w) { return c.resolved(w->palette()); }
 
 // Every history line gets the same height, whatever the font's line spacing.
 class FixedHeightDelegate : public QStyledItemDelegate {

@@ -1,7 +1,7 @@
 // What the box shows: run-time colours at once, text placed by alignment
 // (mirrored right-to-left), and the flat frame.
 #include "controls/aligned_edit.h"
-#include "controls/color_qt.h"
+#include "controls/colors.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -17,7 +17,7 @@ namespace {
 enum class Part { Background, Text };
 enum class Side { Left, Centre, Right };
 
-QColor system(controls::Color c) { return toQColor(c, QApplication::palette()); }
+QColor system(controls::Color c) { return c.resolved(QApplication::palette()); }
 
 bool contains(const QImage& image, QRgb colour)
 {

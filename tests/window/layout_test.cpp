@@ -2,7 +2,6 @@
 // with its text, font and colours, the focus cycle, and the state at start.
 #include "tests/window/window_fixture.h"
 
-#include "controls/color_qt.h"
 #include "controls/colors.h"
 #include "window/fonts.h"
 #include "window/logo_image.h"
@@ -102,8 +101,8 @@ private slots:
         case Role::Label: {
             auto* label = static_cast<QLabel*>(w);
             QCOMPARE(label->text(), QString::fromStdString(def.text));
-            QCOMPARE(pal.color(QPalette::Window), toQColor(def.color, pal));
-            QCOMPARE(pal.color(QPalette::WindowText), toQColor(def.fontColor, pal));
+            QCOMPARE(pal.color(QPalette::Window), def.color.resolved(pal));
+            QCOMPARE(pal.color(QPalette::WindowText), def.fontColor.resolved(pal));
             QVERIFY(label->autoFillBackground());
             break;
         }
@@ -135,8 +134,8 @@ private slots:
             break;
         }
         case Role::HistoryList:
-            QCOMPARE(pal.color(QPalette::Base), toQColor(def.color, pal));
-            QCOMPARE(pal.color(QPalette::Text), toQColor(def.fontColor, pal));
+            QCOMPARE(pal.color(QPalette::Base), def.color.resolved(pal));
+            QCOMPARE(pal.color(QPalette::Text), def.fontColor.resolved(pal));
             break;
         default:
             break;
