@@ -301,32 +301,31 @@ void DrillWindow::onCurrentControlChanged(QWidget* previous, QWidget* current)
     // Each runs on its own: a failure on leaving does not keep the new
     // control from being entered.
     if (const int k = cellIndexOf(previous); k >= 0)
-        dispatch([&] { onCellLeft(answerCells_[k]); });
+        dispatch([&] { onCellLeft(k); });
     if (const int k = cellIndexOf(current); k >= 0)
-        dispatch([&] { onCellEntered(answerCells_[k]); });
+        dispatch([&] { onCellEntered(k); });
     if (current == gradeButton_)
         dispatch([this] { onGradeFocused(); });
 }
 
-void DrillWindow::onCellEntered(AlignedEdit* cell)
+void DrillWindow::onCellEntered(int cell)
 {
-    cell->setColor(kLime);
+    answerCells_[cell]->setColor(kLime);
     setHeaderColors(cell, kLime);
 }
 
-void DrillWindow::onCellLeft(AlignedEdit* cell)
+void DrillWindow::onCellLeft(int cell)
 {
-    cell->setColor(kInfoBk);
+    answerCells_[cell]->setColor(kInfoBk);
     setHeaderColors(cell, kBtnFace);
 }
 
 // A cell's headers are the tiles of its column and its row, known from
 // the cell's place in the table.
-void DrillWindow::setHeaderColors(const AlignedEdit* cell, Color color)
+void DrillWindow::setHeaderColors(int cell, Color color)
 {
-    const int k = cellIndexOf(cell);
-    columnHeaderTiles_[k % 5]->setColor(color);
-    rowHeaderTiles_[k / 5]->setColor(color);
+    columnHeaderTiles_[cell % 5]->setColor(color);
+    rowHeaderTiles_[cell / 5]->setColor(color);
 }
 
 std::vector<QWidget*> DrillWindow::tabOrderList() const

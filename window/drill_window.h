@@ -81,8 +81,10 @@ public:
     // The current control changed: the old one is left, then the new one
     // entered. Switching windows changes neither.
     void onCurrentControlChanged(QWidget* previous, QWidget* current);
-    void onCellEntered(controls::AlignedEdit* cell);
-    void onCellLeft(controls::AlignedEdit* cell);
+    // The answer cell answerCells()[cell] became, or stopped being, the
+    // current control.
+    void onCellEntered(int cell);
+    void onCellLeft(int cell);
     // Enter moves on and is refused; digits and Backspace pass; every other
     // character is refused.
     std::optional<char32_t> filterCellKey(char32_t key);
@@ -104,7 +106,7 @@ private:
     // connects its handlers, in one loop over the table.
     void createControls();
     QWidget* createControl(const ControlDef& def);
-    void setHeaderColors(const controls::AlignedEdit* cell, controls::Color color);
+    void setHeaderColors(int cell, controls::Color color);
     void arrowWalk(QWidget* from, bool forward);
     // What a screen reader says for each tile; run whenever the headers change.
     void updateAccessibleNames();
