@@ -1,35 +1,18 @@
 #include "controls/current_control.h"
 
-#include <QEvent>
+#include "controls/window_handle.h"
+
 #include <QWindow>
 
 namespace koropon::controls {
 
 CurrentControl::CurrentControl(QWidget* window) : QObject(window), window_(window)
 {
-    // The QWindow comes with the native window, at the first showing.
-    window_->installEventFilter(this);
-    follow();
-}
-
-bool CurrentControl::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == window_ && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show))
-        follow();
-    return false;
-}
-
-void CurrentControl::follow()
-{
-    QWindow* handle = window_->windowHandle();
-    if (handle == nullptr || handle == followed_)
-        return;
-    if (followed_)
-        disconnect(followed_, nullptr, this, nullptr);
-    followed_ = handle;
-    connect(handle, &QWindow::focusObjectChanged, this, &CurrentControl::focusObjectChanged);
-    // A focus set before the window existed counts from now on.
-    focusObjectChanged(window_->focusWidget());
+    followWindowHandle(window, this, [this](QWindow* handle) {
+        connect(handle, &QWindow::focusObjectChanged, this, &CurrentControl::focusObjectChanged);
+        // A focus set before the window existed counts from now on.
+        focusObjectChanged(window_->focusWidget());
+    });
 }
 
 void CurrentControl::focusObjectChanged(QObject* object)

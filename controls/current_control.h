@@ -15,8 +15,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QWindow;
-
 namespace koropon::controls {
 
 class CurrentControl : public QObject {
@@ -36,15 +34,10 @@ signals:
     // them at all.
     void changed(QWidget* previous, QWidget* current);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void follow();
     void focusObjectChanged(QObject* object);
 
     QWidget* window_;
-    QPointer<QWindow> followed_;
     QPointer<QWidget> current_;
 };
 

@@ -1,5 +1,7 @@
 #include "window/window_guards.h"
 
+#include "controls/window_handle.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -43,16 +45,13 @@ bool WholeRepaintOnNewFrame::eventFilter(QObject* watched, QEvent* event)
 NormalStateKeeper::NormalStateKeeper(QWidget* window) : QObject(window), window_(window)
 {
     window->installEventFilter(this);
+    controls::followWindowHandle(window, this, [this](QWindow* handle) { watchHandle(handle); });
 }
 
 bool NormalStateKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_) {
         switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::WinIdChange:
-            watchHandle();
-            break;
         case QEvent::WindowStateChange:
             restoreLater();
             break;
@@ -70,12 +69,8 @@ bool NormalStateKeeper::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void NormalStateKeeper::watchHandle()
+void NormalStateKeeper::watchHandle(QWindow* handle)
 {
-    QWindow* handle = window_->windowHandle();
-    if (!handle || handle == watched_)
-        return;
-    watched_ = handle;
     // Qt's own title bar on Wayland asks the window for the minimised state
     // directly, which the widget never hears of: the protocol reports no
     // minimised state back.

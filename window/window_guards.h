@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QMargins>
 #include <QObject>
-#include <QPointer>
 
 class QWidget;
 class QWindow;
@@ -44,12 +43,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watchHandle();
+    void watchHandle(QWindow* handle);
     void restoreLater();
     void restore();
 
     QWidget* window_;
-    QPointer<QWindow> watched_;
     bool pending_ = false;
     bool remapPending_ = false;
     QElapsedTimer minimiseAsked_;  // running from a minimise request on Wayland
