@@ -77,15 +77,16 @@ class Routes:
             time.sleep(0.1)
         fail("xsel never served %r as the %s" % (text, selection))
 
-    def click(self, cell, button):
-        x, y, w, h = session.tile_rect(*session.cell_tile(cell))
-        run(["xdotool", "mousemove", "--window", self.s.win,
-                 str(x + w // 2), str(y + h // 2), "click", str(button)], env=self.s.env)
-
-    def press(self, name, button):
-        x, y, w, h = BUTTONS[name]
+    def click_centre(self, rect, button):
+        x, y, w, h = rect
         run(["xdotool", "mousemove", "--window", self.s.win,
              str(x + w // 2), str(y + h // 2), "click", str(button)], env=self.s.env)
+
+    def click(self, cell, button):
+        self.click_centre(session.tile_rect(*session.cell_tile(cell)), button)
+
+    def press(self, name, button):
+        self.click_centre(BUTTONS[name], button)
 
     def step(self, step):
         what, *args = step

@@ -100,12 +100,9 @@ class Screen:
     """A screenshot of the whole screen as raw RGB."""
 
     def __init__(self, s, name):
-        png = run(["import", "-window", "root", "png:-"], env=s.env)
-        self.png = png
-        size = run(["identify", "-format", "%w %h", "png:-"], input_bytes=png).split()
-        self.w, self.h = int(size[0]), int(size[1])
-        self.rgb = run(["convert", "png:-", "-depth", "8", "rgb:-"], input_bytes=png)
-        s.shots.append(session.Shot(name, png, self.w, self.h, self.rgb))
+        shot = session.screen_shot(s.env, name)
+        s.shots.append(shot)
+        self.w, self.h, self.rgb = shot.w, shot.h, shot.rgb
 
     def colours(self, x, y, w, h):
         counts = {}
@@ -172,13 +169,8 @@ class Run:
         return json.loads(out.decode())
 
     def wait_probe(self, what, pick, timeout=20):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            got = pick(self.probe())
-            if got:
-                return got
-            time.sleep(0.2)
-        fail("timed out waiting for " + what)
+        return session.wait_until(what, lambda: pick(self.probe()),
+                                  lambda got: None if got else "not on the accessibility bus", timeout, interval=0.2)
 
     def settle(self, name):
         # Two screenshots alike: the program has painted what the last input asked.

@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session  # noqa: E402
 from session import TestFailure, fail, log  # noqa: E402
 
-from Xlib import X, Xatom, display  # noqa: E402
+from Xlib import X, display  # noqa: E402
 
 TITLE = " (^-^)) ころぽん"
 LOCALES = ["C", "C.UTF-8", "ja_JP.UTF-8", "en_US.UTF-8"]
@@ -36,22 +36,6 @@ def entry_key(path, key):
             if line.startswith(key + "="):
                 return line.rstrip("\n").split("=", 1)[1]
     return None
-
-
-class LocaleSession(session.Session):
-    """The program started with extra variables (the locale, a start-up id)."""
-
-    def __init__(self, binary, name, extra_env):
-        super().__init__(binary, name)
-        self.extra_env = extra_env
-
-    def spawn_program(self):
-        saved = self.env
-        self.env = dict(saved, **self.extra_env)
-        try:
-            return super().spawn_program()
-        finally:
-            self.env = saved
 
 
 def text_property(d, win, name):
@@ -103,7 +87,7 @@ def compile_missing_locales(tmp):
 def check_launch_and_class(binary, entry):
     """Start-up notification completed and WM_CLASS against the entry."""
     launch_id = "koropon-test-%d_TIME0" % os.getpid()
-    s = LocaleSession(binary, "desktop_identity", {"DESKTOP_STARTUP_ID": launch_id})
+    s = session.Session(binary, "desktop_identity")
 
     def checks(s):
         d = display.Display(s.env["DISPLAY"])
@@ -145,14 +129,15 @@ def check_launch_and_class(binary, entry):
             fail("WM_CLASS %r does not carry the entry's class %r" % (wm_class, startup_class))
         d.close()
 
-    return session.run_checks(s, checks, launch=False)
+    return session.run_checks(s, checks, services=lambda s, env: {"DESKTOP_STARTUP_ID": launch_id},
+                              launch=False)
 
 
 def check_title(binary, locale, locpath):
     env = {"LANG": locale, "LC_ALL": locale}
     if locpath:
         env["LOCPATH"] = locpath
-    s = LocaleSession(binary, "desktop_identity_" + locale.replace(".", "_"), env)
+    s = session.Session(binary, "desktop_identity_" + locale.replace(".", "_"))
     seen = {}
 
     def checks(s):
@@ -166,7 +151,7 @@ def check_title(binary, locale, locpath):
                 fail("under LANG=%s %s(%s) reads %r, not %r" % (locale, name, kind, text, TITLE))
         d.close()
 
-    return session.run_checks(s, checks)
+    return session.run_checks(s, checks, services=lambda s, session_env: env)
 
 
 def main():

@@ -27,7 +27,7 @@ import time
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from session import (GRADE, Session, TestFailure, background, cell_tile, fail, log, run,  # noqa: E402
-                     run_checks, start_openbox, tile_rect)
+                     run_checks, start_openbox, tile_rect, wait_until)
 from drill_test import (CLOCK_RE, LIME, check_top_line, drill_started,  # noqa: E402
                         learn_digits, read_headers, sums)
 
@@ -89,18 +89,13 @@ def focus_drill(args):
     def checks(s):
         if args.wm == "none":
             # Nothing but the program itself may give the window the keyboard.
-            deadline = time.monotonic() + 10
-            while True:
+            def focused():
                 try:
-                    # Fails while the focus is on no window at all.
-                    focused = run(["xdotool", "getwindowfocus"], env=s.env).decode().strip()
+                    return run(["xdotool", "getwindowfocus"], env=s.env).decode().strip()
                 except TestFailure:
-                    focused = None
-                if focused == s.win:
-                    break
-                if time.monotonic() > deadline:
-                    fail("the window never took the keyboard focus (it is on %s)" % focused)
-                time.sleep(0.1)
+                    return None  # the focus is on no window at all
+            wait_until("the window taking the keyboard focus", focused,
+                       lambda f: None if f == s.win else "the focus is on %s" % f, timeout=10)
             log("the window took the keyboard focus")
 
         def on_tenth(s):

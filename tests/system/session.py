@@ -47,6 +47,22 @@ def log(msg):
     print(msg, flush=True)
 
 
+def wait_until(what, look, ready, timeout=20, interval=0.1):
+    """Looks again every `interval` seconds until `ready` holds of what
+    look() returns, and returns that. `ready` gives None when satisfied,
+    otherwise why not yet, which the failure names with `what` once
+    `timeout` seconds have passed."""
+    why = "never looked"
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        got = look()
+        why = ready(got)
+        if why is None:
+            return got
+        time.sleep(interval)
+    fail("%s: %s" % (what, why))
+
+
 # ------------------------------------------------------------------ processes
 
 def run(cmd, timeout=20, input_bytes=None, env=None):
@@ -80,6 +96,15 @@ def spawn(cmd, **kw):
         return subprocess.Popen(cmd, **kw)
     except OSError as e:
         fail("cannot start %s: %s" % (cmd[0], e))
+
+
+def tail(path):
+    """The end of a log, for a failure message; empty if it cannot be read."""
+    try:
+        with open(path, errors="replace") as f:
+            return f.read()[-2000:]
+    except OSError:
+        return ""
 
 
 def start_xvfb(log_path=None, screen=SCREEN):
@@ -190,6 +215,15 @@ class Shot:
         self.h = height
         self.rgb = rgb
 
+    @classmethod
+    def from_png(cls, name, png):
+        size = run(["identify", "-format", "%w %h", "png:-"], input_bytes=png).split()
+        w, h = int(size[0]), int(size[1])
+        rgb = run(["convert", "png:-", "-depth", "8", "rgb:-"], input_bytes=png)
+        if len(rgb) != w * h * 3:
+            fail("picture %s is %dx%d with %d bytes" % (name, w, h, len(rgb)))
+        return cls(name, png, w, h, rgb)
+
     def px(self, x, y):
         i = (y * self.w + x) * 3
         return tuple(self.rgb[i:i + 3])
@@ -200,6 +234,11 @@ class Shot:
             i = (yy * self.w + x) * 3
             rows.append(self.rgb[i:i + w * 3])
         return b"".join(rows)
+
+
+def screen_shot(env, name):
+    """A picture of the whole screen of the X display in `env`."""
+    return Shot.from_png(name, run(["import", "-window", "root", "png:-"], env=env))
 
 
 def tile_rect(c, r):
@@ -509,15 +548,9 @@ class Session(ProgramSession):
 
     def shot(self, name):
         self.check_alive()
-        png = run(["import", "-window", self.win, "png:-"], env=self.env)
-        size = run(["identify", "-format", "%w %h", "png:-"],
-                   input_bytes=png, env=self.env).split()
-        w, h = int(size[0]), int(size[1])
-        rgb = run(["convert", "png:-", "-depth", "8", "rgb:-"],
-                  input_bytes=png, env=self.env)
-        if (w, h) != (CLIENT_W, CLIENT_H) or len(rgb) != w * h * 3:
-            fail("screenshot is %dx%d with %d bytes" % (w, h, len(rgb)))
-        s = Shot(name, png, w, h, rgb)
+        s = Shot.from_png(name, run(["import", "-window", self.win, "png:-"], env=self.env))
+        if (s.w, s.h) != (CLIENT_W, CLIENT_H):
+            fail("screenshot is %dx%d" % (s.w, s.h))
         self.shots.append(s)
         return s
 
@@ -551,18 +584,9 @@ class Session(ProgramSession):
         return json.loads(out.decode())
 
     def wait_probe(self, what, ready, timeout=20):
-        why = "no answer"
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            p = self.probe()
-            if not p["app"]:
-                why = "the program is not on the accessibility bus"
-            else:
-                why = ready(p)
-                if why is None:
-                    return p
-            time.sleep(0.2)
-        fail("%s: %s" % (what, why))
+        return wait_until(what, self.probe,
+                          lambda p: ready(p) if p["app"] else "the program is not on the accessibility bus",
+                          timeout, interval=0.2)
 
     def wait_focus(self, name):
         def ready(p):

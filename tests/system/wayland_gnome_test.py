@@ -29,7 +29,7 @@ sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session  # noqa: E402
 import wayland_session  # noqa: E402
-from session import CLIENT_H, CLIENT_W, Shot, fail, log, run, spawn  # noqa: E402
+from session import CLIENT_H, CLIENT_W, fail, log, run, spawn, tail, wait_until  # noqa: E402
 
 MONEY_GREEN = bytes((192, 220, 192))
 SCREEN = "1280x1024x24"
@@ -65,7 +65,7 @@ class GnomeSession(session.ProgramSession):
         deadline = time.monotonic() + 30
         while not os.path.exists(os.path.join(runtime, "wayland-gnome")):
             if mutter.poll() is not None or time.monotonic() > deadline:
-                fail("mutter did not start: " + wayland_session.WaylandSession.tail(self.mutter_log))
+                fail("mutter did not start: " + tail(self.mutter_log))
             time.sleep(0.05)
         self.env = env
         log("mutter nested on %s" % display)
@@ -74,12 +74,7 @@ class GnomeSession(session.ProgramSession):
 
     def screen(self, name):
         self.check_alive()
-        png = run(["import", "-window", "root", "png:-"], env=self.env)
-        w, h = (int(v) for v in SCREEN.split("x")[:2])
-        rgb = run(["convert", "png:-", "-depth", "8", "rgb:-"], input_bytes=png)
-        if len(rgb) != w * h * 3:
-            fail("the screen picture has %d bytes" % len(rgb))
-        s = Shot(name, png, w, h, rgb)
+        s = session.screen_shot(self.env, name)
         self.shots.append(s)
         return s
 
@@ -117,16 +112,7 @@ def panel_box(shot):
 
 
 def wait_box(s, what, ready, timeout=20):
-    why = "no picture taken"
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        shot = s.screen(what.replace(" ", "_"))
-        box = panel_box(shot)
-        why = ready(box)
-        if why is None:
-            return box
-        time.sleep(0.1)
-    fail("%s: %s" % (what, why))
+    return wait_until(what, lambda: panel_box(s.screen(what.replace(" ", "_"))), ready, timeout)
 
 
 def checks(s):

@@ -26,7 +26,7 @@ import time
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session  # noqa: E402
-from session import Shot, fail, log, run, spawn  # noqa: E402
+from session import Shot, fail, log, run, spawn, tail, wait_until  # noqa: E402
 
 TEST_USER = "koropon-wl"
 APP_ID = "org.example.koropon"
@@ -98,7 +98,7 @@ class WaylandSession(session.ProgramSession):
             if socks and displays:
                 break
             if sway.poll() is not None or time.monotonic() > deadline:
-                fail("sway did not start: " + self.tail(self.sway_log))
+                fail("sway did not start: " + tail(self.sway_log))
             time.sleep(0.05)
         env["SWAYSOCK"] = os.path.join(runtime, socks[0])
         env["WAYLAND_DISPLAY"] = displays[0]
@@ -140,7 +140,7 @@ class WaylandSession(session.ProgramSession):
                 log("XWayland on %s" % display)
                 return display
             time.sleep(0.1)
-        fail("sway started no XWayland: " + self.tail(self.sway_log))
+        fail("sway started no XWayland: " + tail(self.sway_log))
 
     def start_pointer(self):
         """The virtual pointer that gives the seat a pointer, so that sway's
@@ -150,15 +150,7 @@ class WaylandSession(session.ProgramSession):
         self.procs.append(("virtual_pointer", proc))
         ready, _, _ = select.select([proc.stdout], [], [], 20)
         if not ready or proc.stdout.readline().strip() != b"ready":
-            fail("the virtual pointer did not start: " + self.tail(os.path.join(self.tmp, "pointer.log")))
-
-    @staticmethod
-    def tail(path):
-        try:
-            with open(path, errors="replace") as f:
-                return f.read()[-2000:]
-        except OSError:
-            return ""
+            fail("the virtual pointer did not start: " + tail(os.path.join(self.tmp, "pointer.log")))
 
     def find_window(self):
         """Waits until the compositor shows the program's window, focused."""
@@ -207,17 +199,11 @@ class WaylandSession(session.ProgramSession):
         return None
 
     def wait_view(self, what, ready, timeout=15):
-        why = "never looked"
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        def look():
             self.check_alive()
-            v = self.find_view()
-            why = ready(v)
-            if why is None:
-                self.view = v
-                return v
-            time.sleep(0.1)
-        fail("%s: %s" % (what, why))
+            return self.find_view()
+        self.view = wait_until(what, look, ready, timeout)
+        return self.view
 
     def find_view_now(self):
         """Reads the window's place and size again."""
@@ -266,17 +252,14 @@ class WaylandSession(session.ProgramSession):
 
     # -- pictures
 
-    def grab(self, rect):
+    def grab(self, name, rect):
         """A picture of a logical rectangle of the output, in device pixels,
-        as (png, width, height, rgb)."""
+        kept with the session's pictures."""
         x, y, w, h = rect
-        png = run(["grim", "-g", "%d,%d %dx%d" % (x, y, w, h), "-t", "png", "-"], env=self.env)
-        size = run(["identify", "-format", "%w %h", "png:-"], input_bytes=png).split()
-        pw, ph = int(size[0]), int(size[1])
-        rgb = run(["convert", "png:-", "-depth", "8", "rgb:-"], input_bytes=png)
-        if len(rgb) != pw * ph * 3:
-            fail("picture of %r is %dx%d with %d bytes" % (rect, pw, ph, len(rgb)))
-        return png, pw, ph, rgb
+        s = Shot.from_png(name, run(["grim", "-g", "%d,%d %dx%d" % (x, y, w, h), "-t", "png", "-"],
+                                    env=self.env))
+        self.shots.append(s)
+        return s
 
     def shot(self, name, margins=(0, 0, 0, 0)):
         """The window's client area (the surface geometry less `margins`:
@@ -284,16 +267,10 @@ class WaylandSession(session.ProgramSession):
         self.check_alive()
         x, y, w, h = self.content_rect()
         l, t, r, b = margins
-        png, pw, ph, rgb = self.grab((x + l, y + t, w - l - r, h - t - b))
-        s = Shot(name, png, pw, ph, rgb)
-        self.shots.append(s)
-        return s
+        return self.grab(name, (x + l, y + t, w - l - r, h - t - b))
 
     def desktop_shot(self, name):
-        png, pw, ph, rgb = self.grab((0, 0) + OUTPUT_SIZE)
-        s = Shot(name, png, pw, ph, rgb)
-        self.shots.append(s)
-        return s
+        return self.grab(name, (0, 0) + OUTPUT_SIZE)
 
     # -- failure evidence
 

@@ -40,14 +40,13 @@ import glob
 import os
 import re
 import sys
-import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wayland_session  # noqa: E402
 from atspi_reader import AtspiReader  # noqa: E402
 from session import (BOARD_X, BOARD_Y, CLIENT_H, CLIENT_W, TILE_H, TILE_W, background,  # noqa: E402
-                     cell_tile, check_table, fail, log, tile_rect)
+                     cell_tile, check_table, fail, log, tile_rect, wait_until)
 
 AQUA = (0, 255, 255)
 LIME = (0, 255, 0)
@@ -213,16 +212,10 @@ def settled_shot(s, name, ready, timeout=15):
     """A picture of the client area on which `ready` (None when satisfied,
     else why not) holds: a window just mapped, moved or given a new scale
     shows its new frame a moment later."""
-    why = "no picture taken"
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+    def look():
         s.find_view_now()
-        shot = client_shot(s, name)
-        why = ready(shot)
-        if why is None:
-            return shot
-        time.sleep(0.1)
-    fail("%s: %s" % (name, why))
+        return client_shot(s, name)
+    return wait_until(name, look, ready, timeout)
 
 
 def region(shot, rect):
