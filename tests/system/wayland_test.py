@@ -247,11 +247,15 @@ def drill(s):
     right = grade(s, bus, 1)
     if right != 25:
         fail("the drill graded %d right, expected 25" % right)
-    shot = client_shot(s, "graded")
-    for k in range(1, 26):
-        bg = background(shot, tile_rect(*cell_tile(k)))
-        if bg != AQUA:
-            fail("cell %d is %s after grading, expected aqua" % (k, bg))
+    # The history reaches the bus as soon as grading has run; the marks reach
+    # the screen with the next frame.
+    def all_aqua(shot):
+        for k in range(1, 26):
+            bg = background(shot, tile_rect(*cell_tile(k)))
+            if bg != AQUA:
+                return "cell %d is %s after grading, expected aqua" % (k, bg)
+        return None
+    settled_shot(s, "graded", all_aqua)
     log("a whole keyboard drill on Wayland graded 25 right")
 
 
