@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Cross-builds, once per machine, what the Windows build of the program links
+# against: Qt's Core, Gui, Widgets and Test (with the windows platform plugin
+# and the Windows styles) as shared libraries, and the JPEG library, both
+# from the Debian source packages of the host's own versions, with
+# mingw-w64. Qt's host tools (moc, rcc, uic) are the host's.
+#
+# The result is cached outside the repository, in a folder named after the
+# Qt version and a digest of the options and of this script, and prints that
+# folder. A stamp written only after a complete, checked install marks it as
+# good; a folder without it (an interrupted or failed build) is rebuilt.
+#   scripts/windows/build-qt.sh            prints the prefix, building it if needed
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cache_root=${KOROPON_WINDOWS_CACHE:-/var/cache/koropon-windows}
+toolchain=$here/mingw-w64-x86_64.cmake
+jobs=$(nproc)
+
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+jpeg_version=$(dpkg-query -W -f='${Version}' libjpeg62-turbo-dev)
+
+# Only what the program and its tests need.
+qt_options=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+  -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_testlib=ON
+  -DFEATURE_style_windows=ON -DFEATURE_style_windowsvista=ON -DFEATURE_style_fusion=ON
+  -DFEATURE_accessibility=ON
+  -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF
+  -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_icu=OFF
+  -DFEATURE_jpeg=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF
+  -DFEATURE_androiddeployqt=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
+  -DFEATURE_system_doubleconversion=OFF
+)
+jpeg_options=(
+  -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=ON -DENABLE_STATIC=OFF
+  -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+)
+
+key_text="qt $qt_version jpeg $jpeg_version ${qt_options[*]} ${jpeg_options[*]} $(cat "$0" "$toolchain" "$here/fetch-sources.sh")"
+digest=$(printf '%s' "$key_text" | sha256sum | cut -c1-12)
+prefix=$cache_root/qt-${qt_version%%+*}-$digest
+stamp=$prefix/koropon-build.stamp
+
+# What a complete install holds.
+check_install() {
+  local f
+  for f in bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Test.dll \
+           plugins/platforms/qwindows.dll plugins/platforms/qoffscreen.dll \
+           plugins/styles/qwindowsvistastyle.dll \
+           lib/cmake/Qt6/Qt6Config.cmake lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake \
+           lib/cmake/Qt6Test/Qt6TestConfig.cmake \
+           bin/libjpeg-62.dll include/jpeglib.h lib/libjpeg.dll.a; do
+    if [ ! -s "$prefix/$f" ]; then
+      echo "missing from the cross-built Qt: $f" >&2
+      return 1
+    fi
+  done
+  x86_64-w64-mingw32-objdump -f "$prefix/bin/Qt6Widgets.dll" | grep -q 'x86-64' || return 1
+}
+
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$digest" ] && check_install 2>/dev/null; then
+  echo "$prefix"
+  exit 0
+fi
+
+echo "Cross-building Qt $qt_version and libjpeg-turbo $jpeg_version for Windows into $prefix (once per machine)" >&2
+started=$(date +%s)
+rm -rf "$prefix"
+work=$cache_root/work-$digest
+rm -rf "$work"
+mkdir -p "$work" "$prefix"
+"$here/fetch-sources.sh" "$work/src" "qt6-base=$qt_version" "libjpeg-turbo=$jpeg_version" >&2
+
+jpeg_src=$(ls -d "$work"/src/libjpeg-turbo-*/)
+cmake -S "$jpeg_src" -B "$work/jpeg" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_INSTALL_PREFIX="$prefix" "${jpeg_options[@]}" >&2
+cmake --build "$work/jpeg" -j "$jobs" >&2
+cmake --install "$work/jpeg" >&2
+
+qt_src=$(ls -d "$work"/src/qt6-base-*/)
+host_cmake=$(dirname "$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6HostInfo/')")")
+cmake -S "$qt_src" -B "$work/qt" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
+  "${qt_options[@]}" >&2
+cmake --build "$work/qt" -j "$jobs" >&2
+cmake --install "$work/qt" >&2
+
+check_install
+echo "$digest" > "$stamp"
+rm -rf "$work"
+echo "Qt cross build took $(( $(date +%s) - started )) s" >&2
+echo "$prefix"
