@@ -6,11 +6,6 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include <clocale>
-#include <cstdlib>
-#include <cstring>
-#include <langinfo.h>
-
 namespace koropon::app {
 
 QString applicationTitle(const QString& executablePath)
@@ -31,23 +26,6 @@ bool installQtTranslation()
     qWarning("Qt's Japanese translation (qtbase_ja.qm) is not installed; "
              "Qt's own texts stay in English");
     return false;
-}
-
-bool useUtf8CharacterType()
-{
-    auto isUtf8 = [] { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; };
-    if (isUtf8())
-        return true;
-    // Only the character type changes: messages, numbers and dates stay in
-    // the user's locale. C.UTF-8 comes with the C library on every Debian.
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-    return isUtf8();
-}
-
-void keepGtkAccessibilityBridgeOut()
-{
-    // Without overwriting: a value the user set is the user's choice.
-    setenv("NO_AT_BRIDGE", "1", 0);
 }
 
 Application::Application(int& argc, char** argv)

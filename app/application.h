@@ -18,6 +18,13 @@ QString applicationTitle(const QString& executablePath);
 // texts then stay in English.
 bool installQtTranslation();
 
+// What differs between platforms (application_linux.cpp,
+// application_windows.cpp) is the three functions below.
+
+// Whether the program has a display to open its window on; on Linux a
+// display (X11 or Wayland) or a Qt platform must be named in the environment.
+bool hasDisplay();
+
 // Makes the C library's character type UTF-8 when the user's locale has
 // another (LANG=C, a legacy code page). Qt reads and writes every local 8-bit
 // text as UTF-8 whatever the locale, but hands the window title to Xlib,

@@ -7,26 +7,11 @@
 #include "window/fonts.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
-
-namespace {
-
-// Qt aborts with a long message when it finds no display; one line is enough.
-bool hasDisplay()
-{
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
-    if (!hasDisplay()) {
+    if (!koropon::app::hasDisplay()) {
         std::fprintf(stderr, "koropon: no display to open the window on (DISPLAY is not set)\n");
         return 1;
     }

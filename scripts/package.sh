@@ -3,8 +3,16 @@
 # packages (its hardening flags, the system's JPEG library, no tests) into
 # build-deb/ (or $BUILD_DIR), and makes koropon_<version>_<architecture>.deb
 # there.
+#   scripts/package.sh           the Debian package
+#   scripts/package.sh windows   the Windows installer and portable zip instead,
+#                                into build-windows/ (scripts/windows/package.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+case "${1:-}" in
+  windows) exec "$root/scripts/windows/package.sh" ;;
+  "") ;;
+  *) echo "usage: scripts/package.sh [windows]" >&2; exit 2 ;;
+esac
 build=${BUILD_DIR:-$root/build-deb}
 "$root/scripts/setup.sh" package
 # dpkg-buildflags maps the current folder out of the debugging paths.

@@ -8,7 +8,10 @@ set -euo pipefail
 #   scripts/setup.sh run       build and run the program
 #   scripts/setup.sh package   that, and make the Debian package
 #   scripts/setup.sh bench     build and run the program, and benchmark it (bench/run.sh)
-#   scripts/setup.sh test      everything: the program, the package and every test
+#   scripts/setup.sh windows   build the program for Windows, make its installer and
+#                              run its tests under Wine (scripts/package.sh windows)
+#   scripts/setup.sh test      everything: the program, the package and every test,
+#                              on Linux and for Windows
 need=${1:-test}
 
 run_packages=(
@@ -65,13 +68,38 @@ test_packages=(
   # a private X server for the title-bar test
   mutter
 )
+windows_packages=(
+  # the host's build tools, and the host's Qt, whose moc, rcc and uic serve
+  # the cross build, as its version names the Qt that is cross-built
+  cmake ninja-build qt6-base-dev qt6-base-dev-tools libjpeg62-turbo-dev
+  # the compiler for 64-bit Windows, in the posix thread model
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  # fetching and unpacking Debian's sources of Qt and libjpeg-turbo
+  dpkg-dev xz-utils python3
+  # GoogleTest's source, built for Windows for the engine tests
+  googletest
+  # the program's icon, drawn from the desktop icon at the sizes Windows uses
+  librsvg2-bin imagemagick
+  # what goes along into the installation: the IPA Gothic faces where
+  # Windows lacks the design's, Qt's Japanese texts, and the licences
+  fonts-ipafont-gothic qt6-translations-l10n
+  # the installer
+  nsis
+  # the test that the design's own faces are chosen where Windows has them
+  # renames copies of the IPA faces to theirs
+  python3-fonttools
+  # running the tests and the installed program: Wine (64-bit), a private X
+  # server with a window manager, real key events and screenshots
+  wine wine64 xvfb xauth openbox xdotool x11-utils
+)
 
 case "$need" in
   run) packages=("${run_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
   bench) packages=("${run_packages[@]}" "${bench_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: scripts/setup.sh [run|package|bench|test]" >&2; exit 2 ;;
+  windows) packages=("${windows_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+  *) echo "usage: scripts/setup.sh [run|package|bench|windows|test]" >&2; exit 2 ;;
 esac
 
 missing=()

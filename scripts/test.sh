@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds, and runs every test through CTest.
-#   scripts/test.sh           everything, as CI runs it
+#   scripts/test.sh           everything, as CI runs it: the Linux build, its
+#                             sanitizer build, and the Windows build under Wine
 #   scripts/test.sh --quick   the engine and widget tests only (CTest labels
 #                             unit and widget), for everyday work
 set -euo pipefail
@@ -30,3 +31,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 # The end-to-end drill once more with the program under valgrind's memcheck.
 "$root/scripts/valgrind-drill.sh" "${BUILD_DIR:-$root/build}"
+
+# The Windows build: its engine and widget tests, and its installer and the
+# installed program, under Wine. The first run on a machine cross-builds Qt.
+"$root/scripts/windows/test.sh"

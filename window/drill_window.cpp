@@ -10,6 +10,7 @@
 #include "hints/hint_controller.h"
 #include "hints/hint_window.h"
 #include "resources/logo.h"
+#include "window/drill_log.h"
 #include "window/focus_request.h"
 #include "window/fonts.h"
 #include "window/frame_extents.h"
@@ -273,7 +274,8 @@ void DrillWindow::onGradeClicked()
     AnswerCell* cells[kAnswerCellCount];
     for (int k = 0; k < kAnswerCellCount; ++k)
         cells[k] = &adapters[k];
-    grade(cells, answers_, clockLabel_->text().toStdString(), *historyList_);
+    const int right = grade(cells, answers_, clockLabel_->text().toStdString(), *historyList_);
+    qCInfo(drillLog).noquote() << "graded:" << right << "right, history line" << historyList_->lines().value(0);
     startButton_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -298,6 +300,8 @@ std::optional<char32_t> DrillWindow::filterCellKey(char32_t key)
 
 void DrillWindow::onCurrentControlChanged(QWidget* previous, QWidget* current)
 {
+    if (current)
+        qCInfo(drillLog).noquote() << "current control:" << current->objectName();
     // Each runs on its own: a failure on leaving does not keep the new
     // control from being entered.
     if (const int k = cellIndexOf(previous); k >= 0)

@@ -1,15 +1,11 @@
 #include "window/fonts.h"
 
+#include "window/font_faces.h"
+
 #include <QApplication>
 #include <QFontInfo>
 
 namespace koropon::window {
-
-namespace {
-
-const char* standIn(Face face) { return face == Face::Gothic ? "IPAGothic" : "IPAPGothic"; }
-
-} // namespace
 
 void pinApplicationFont()
 {
@@ -24,11 +20,7 @@ void pinApplicationFont()
 
 QFont makeFont(Face face, int px, bool bold)
 {
-    // Asked for by its stand-in, not by the face's own name: fontconfig has
-    // no alias for those, and a face that is not installed sends every font
-    // made from it through a failed lookup before Qt tries a substitute,
-    // which cost about a quarter of the start-up's CPU time.
-    QFont font(standIn(face));
+    QFont font(faceFamily(face));
     font.setPixelSize(px);
     font.setBold(bold);
     // The fixed-pitch face lines up the history columns only if Qt does not

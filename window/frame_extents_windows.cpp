@@ -1,0 +1,14 @@
+#include "window/frame_extents.h"
+
+namespace koropon::window {
+
+// On Windows the frame is the system's, not a window manager's: Qt learns it
+// from Windows as it creates the native window, so the window's frame
+// geometry is right before the first showing and there is nothing to ask
+// for here.
+std::optional<QMargins> frameExtentsBeforeMapping(QWidget&) { return std::nullopt; }
+
+// Windows gives a newly shown window the keyboard itself.
+bool focusWithoutWindowManager(QWidget&) { return false; }
+
+} // namespace koropon::window
