@@ -131,10 +131,7 @@ void DrillWindow::createControls()
         w->setObjectName(QString::fromStdString(def.name));
         w->setFont(makeFont(def.face, def.fontPx, def.bold));
         w->setGeometry(def.left, def.top, def.width, def.height);
-        if (!def.hint.empty()) {
-            w->setProperty("Hint", QString::fromStdString(def.hint));
-            w->setProperty("ShowHint", true);
-        }
+        w->setToolTip(QString::fromStdString(def.hint));
         if (def.tab >= 0)
             tabOrder_[def.tab] = w;
     }
@@ -242,9 +239,10 @@ AlignedEdit* DrillWindow::answerCell(int row, int column) const { return answerC
 void DrillWindow::onCreated()
 {
     setFixedSize(kClientWidth, kClientHeight);
-    hints::hintController().setHintWindowClass<hints::EnlargedHintWindow>();
-    hints::hintController().setShowHint(false);
-    hints::hintController().setShowHint(true);
+    hints::HintController& hints = hints::HintController::instance();
+    hints.setHintWindowClass<hints::EnlargedHintWindow>();
+    hints.setShowHint(false);
+    hints.setShowHint(true);
 }
 
 void DrillWindow::onStartClicked()
