@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "controls/error_box.h"
+#include "desktop/session.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -42,7 +43,7 @@ Application::Application(int& argc, char** argv)
     setApplicationName(QStringLiteral(KOROPON_WM_CLASS));
     // QApplication has just set the C library's locale from the environment;
     // every title Qt gives the X server from here on is converted right.
-    useUtf8CharacterType();
+    desktop::useUtf8CharacterType();
     installQtTranslation();
 }
 

@@ -1,8 +1,9 @@
 #include "app/application.h"
 #include "app/design_palette.h"
 #include "app/display_failure.h"
-#include "app/font_warmup.h"
 #include "controls/classic_style.h"
+#include "desktop/font_warmup.h"
+#include "desktop/session.h"
 #include "window/drill_window.h"
 #include "window/fonts.h"
 
@@ -11,15 +12,15 @@
 
 int main(int argc, char* argv[])
 {
-    if (!koropon::app::hasDisplay()) {
+    if (!koropon::desktop::hasDisplay()) {
         std::fprintf(stderr, "koropon: no display to open the window on (DISPLAY is not set)\n");
         return 1;
     }
     // Before the application, whose platform theme may start GTK, and before
     // the warm-up thread, as the environment must not change while another
     // thread may read it.
-    koropon::app::keepGtkAccessibilityBridgeOut();
-    koropon::app::FontConfigWarmup warmup;
+    koropon::desktop::keepGtkAccessibilityBridgeOut();
+    koropon::desktop::FontConfigWarmup warmup;
     // The window is drawn in the classic look: sunken cells, raised buttons.
     // That style also draws a cell's frame without antialiased curves, which
     // made up much of the first paint.

@@ -2,8 +2,9 @@
 
 #include "controls/aligned_edit.h"
 #include "controls/colors.h"
-#include "controls/current_control.h"
 #include "controls/error_box.h"
+#include "desktop/adaptations.h"
+#include "desktop/current_control_tracker.h"
 #include "drill/clock.h"
 #include "drill/grading.h"
 #include "drill/verify.h"
@@ -13,15 +14,12 @@
 #include "window/drill_log.h"
 #include "window/focus_request.h"
 #include "window/fonts.h"
-#include "window/frame_extents.h"
 #include "window/logo_image.h"
 #include "window/window_definition.h"
-#include "window/window_guards.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QScreen>
 
 #include <algorithm>
 #include <optional>
@@ -106,8 +104,6 @@ DrillWindow::DrillWindow(Counters counters)
     createControls();
     updateAccessibleNames();
     qApp->installEventFilter(new PendingFocusFlusher(this));
-    new WholeRepaintOnNewFrame(this);
-    new NormalStateKeeper(this);
     dispatch([this] { onCreated(); });
 }
 
@@ -122,8 +118,8 @@ void DrillWindow::createControls()
     clockTimer_ = new ClockTimer(this, kClockPeriodMs);
     clockTimer_->setObjectName("Timer1");
     connect(clockTimer_, &QTimer::timeout, this, [this] { dispatch([this] { onClockTick(); }); });
-    currentControl_ = new CurrentControl(this);
-    connect(currentControl_, &CurrentControl::changed, this,
+    currentControl_ = &desktop::adapt(*this);
+    connect(currentControl_, &desktop::CurrentControlTracker::changed, this,
             [this](QWidget* previous, QWidget* current) { onCurrentControlChanged(previous, current); });
 
     answerCells_.assign(kAnswerCellCount, nullptr);
@@ -132,10 +128,7 @@ void DrillWindow::createControls()
         w->setObjectName(QString::fromStdString(def.name));
         w->setFont(makeFont(def.face, def.fontPx, def.bold));
         w->setGeometry(def.left, def.top, def.width, def.height);
-        if (!def.hint.empty()) {
-            w->setProperty("Hint", QString::fromStdString(def.hint));
-            w->setProperty("ShowHint", true);
-        }
+        w->setToolTip(QString::fromStdString(def.hint));
         if (def.tab >= 0)
             tabOrder_[def.tab] = w;
     }
@@ -243,9 +236,10 @@ AlignedEdit* DrillWindow::answerCell(int row, int column) const { return answerC
 void DrillWindow::onCreated()
 {
     setFixedSize(kClientWidth, kClientHeight);
-    hints::hintController().setHintWindowClass<hints::EnlargedHintWindow>();
-    hints::hintController().setShowHint(false);
-    hints::hintController().setShowHint(true);
+    hints::HintController& hints = hints::HintController::instance();
+    hints.setHintWindowClass<hints::EnlargedHintWindow>();
+    hints.setShowHint(false);
+    hints.setShowHint(true);
 }
 
 void DrillWindow::onStartClicked()
@@ -397,34 +391,6 @@ bool DrillWindow::focusNextPrevChild(bool next)
 {
     selectNext(next);
     return true;
-}
-
-void DrillWindow::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (centred_)
-        return;
-    centred_ = true;
-    // The window is centred by its outer size, frame included. The window
-    // manager adds the frame only when the window is mapped, which is after
-    // this event, so the frame is asked for beforehand: placed by what the
-    // toolkit knows now, the frame would be missing from the sum.
-    const QRect desktop = screen() ? screen()->virtualGeometry() : QRect();
-    std::optional<QMargins> frame = frameExtentsBeforeMapping(*this);
-    if (!frame) {
-        // Whatever the toolkit knows of the frame: nothing on a first showing.
-        const QRect inner = geometry(), outer = frameGeometry();
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    }
-    const QSize outer = size().grownBy(*frame);
-    const QPoint outerTopLeft(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
-                              desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
-    setGeometry(QRect(outerTopLeft + QPoint(frame->left(), frame->top()), size()));
-    // A window manager gives a new window the keyboard; without one, the
-    // window takes it, once its mapping has been asked for, which is after
-    // this event.
-    QMetaObject::invokeMethod(this, [this] { focusWithoutWindowManager(*this); }, Qt::QueuedConnection);
 }
 
 void DrillWindow::resizeEvent(QResizeEvent* e)

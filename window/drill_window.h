@@ -18,7 +18,9 @@
 
 namespace koropon::controls {
 class AlignedEdit;
-class CurrentControl;
+}
+namespace koropon::desktop {
+class CurrentControlTracker;
 }
 
 namespace koropon::window {
@@ -69,7 +71,7 @@ public:
     // The control that has the focus, or would have it were the window
     // active; null when none has. The tracker says when it changes.
     QWidget* currentControl() const;
-    controls::CurrentControl& currentControlTracker() const { return *currentControl_; }
+    desktop::CurrentControlTracker& currentControlTracker() const { return *currentControl_; }
 
     // Handlers. createControls() connects each through controls::dispatch, the
     // one place where an exception becomes the error box.
@@ -98,7 +100,6 @@ public:
 protected:
     bool event(QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
-    void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -127,7 +128,7 @@ private:
     DrillButton* quitButton_ = nullptr;
     HistoryListBox* historyList_ = nullptr;
     ClockTimer* clockTimer_ = nullptr;
-    controls::CurrentControl* currentControl_ = nullptr;
+    desktop::CurrentControlTracker* currentControl_ = nullptr;
     HeaderTile* cornerTile_ = nullptr;
     std::array<HeaderTile*, 5> columnHeaderTiles_{};
     std::array<HeaderTile*, 5> rowHeaderTiles_{};
@@ -136,7 +137,6 @@ private:
     drill::HeaderList rowHeaders_;
     drill::AnswerTable answers_;
     drill::DrillClock clock_;
-    bool centred_ = false;
 };
 
 } // namespace koropon::window

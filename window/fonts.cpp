@@ -1,6 +1,6 @@
 #include "window/fonts.h"
 
-#include "window/font_faces.h"
+#include "desktop/font_faces.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -20,7 +20,7 @@ void pinApplicationFont()
 
 QFont makeFont(Face face, int px, bool bold)
 {
-    QFont font(faceFamily(face));
+    QFont font(desktop::gothicFamily(face == Face::PGothic));
     font.setPixelSize(px);
     font.setBold(bold);
     // The fixed-pitch face lines up the history columns only if Qt does not

@@ -2,6 +2,7 @@
 // Xlib converts the title by, the names the desktop links the window to its
 // menu entry by, and GTK's accessibility bridge kept out.
 #include "app/application.h"
+#include "desktop/session.h"
 
 #include <QtTest>
 
@@ -11,6 +12,7 @@
 #include <langinfo.h>
 
 using namespace koropon::app;
+using namespace koropon::desktop;
 
 namespace {
 

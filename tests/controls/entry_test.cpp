@@ -1,7 +1,7 @@
 // When entering a box counts as an entry, what it selects, and in which
 // order the enter and exit handlers run.
 #include "controls/aligned_edit.h"
-#include "controls/current_control.h"
+#include "desktop/current_control_tracker.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -31,7 +31,7 @@ struct CellWindow {
         cell->setGeometry(100, 0, 80, 75);
         last->setGeometry(200, 0, 80, 30);
         cell->setText("12");
-        QObject::connect(new CurrentControl(&window), &CurrentControl::changed,
+        QObject::connect(new desktop::CurrentControlTracker(&window), &desktop::CurrentControlTracker::changed,
                          [this](QWidget* previous, QWidget* current) {
                              exits += previous == cell;
                              enters += current == cell;
@@ -167,7 +167,7 @@ void EntryTest::caretSetOnEntryGivesWayToSelection()
 {
     CellWindow w;
     QString selectedInHandler = "not run";
-    QObject::connect(new CurrentControl(&w.window), &CurrentControl::changed, [&](QWidget*, QWidget* current) {
+    QObject::connect(new desktop::CurrentControlTracker(&w.window), &desktop::CurrentControlTracker::changed, [&](QWidget*, QWidget* current) {
         if (current != w.cell)
             return;
         w.cell->setCursorPosition(1);
@@ -191,7 +191,7 @@ void EntryTest::focusMoveRunsOldExitBeforeNewEnter()
         cells[i]->setObjectName(i == 0 ? "Edit1" : "Edit2");
         cells[i]->setGeometry(80 * i, 0, 80, 75);
     }
-    QObject::connect(new CurrentControl(&window), &CurrentControl::changed,
+    QObject::connect(new desktop::CurrentControlTracker(&window), &desktop::CurrentControlTracker::changed,
                      [&](QWidget* previous, QWidget* current) {
                          if (previous)
                              log << "exit " + previous->objectName();
@@ -245,7 +245,7 @@ void EntryTest::firstActivationEntersCell()
     auto* cell = new AlignedEdit(&window);
     cell->setText("12");
     int enters = 0;
-    QObject::connect(new CurrentControl(&window), &CurrentControl::changed,
+    QObject::connect(new desktop::CurrentControlTracker(&window), &desktop::CurrentControlTracker::changed,
                      [&](QWidget*, QWidget* current) { enters += current == cell; });
 
     window.show();

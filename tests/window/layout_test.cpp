@@ -111,8 +111,7 @@ private slots:
         case Role::QuitButton: {
             auto* button = static_cast<QPushButton*>(w);
             QCOMPARE(button->text(), QString::fromStdString(def.text));
-            QCOMPARE(w->property("Hint").toString(), QString::fromStdString(def.hint));
-            QVERIFY(w->property("ShowHint").toBool());
+            QCOMPARE(w->toolTip(), QString::fromStdString(def.hint));
             break;
         }
         case Role::CornerTile:
@@ -140,7 +139,7 @@ private slots:
         default:
             break;
         }
-        QVERIFY(!w->property("ShowHint").toBool() || isButton);
+        QVERIFY(w->toolTip().isEmpty() || isButton);
     }
 
     // The window's numbers written out once more, by hand and in the board's

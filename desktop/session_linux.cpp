@@ -1,13 +1,13 @@
-// The application's Linux half: what the C library's locale, GTK and the
+// On Linux: what the C library's locale, GTK and the
 // display variables ask of the program on a Linux desktop.
-#include "app/application.h"
+#include "desktop/session.h"
 
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 
-namespace koropon::app {
+namespace koropon::desktop {
 
 bool hasDisplay()
 {
@@ -37,4 +37,4 @@ void keepGtkAccessibilityBridgeOut()
     setenv("NO_AT_BRIDGE", "1", 0);
 }
 
-} // namespace koropon::app
+} // namespace koropon::desktop

@@ -1,9 +1,9 @@
-#include "window/font_faces.h"
+#include "desktop/font_faces.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
 
-namespace koropon::window {
+namespace koropon::desktop {
 
 namespace {
 
@@ -42,10 +42,10 @@ FaceFamilies findFamilies()
 
 } // namespace
 
-QString faceFamily(Face face)
+QString gothicFamily(bool proportional)
 {
     static const FaceFamilies families = findFamilies();
-    return face == Face::Gothic ? families.gothic : families.proportionalGothic;
+    return proportional ? families.proportionalGothic : families.gothic;
 }
 
-} // namespace koropon::window
+} // namespace koropon::desktop

@@ -1,17 +1,14 @@
 // On Windows the window draws in the design's own faces where they are
 // installed: here two fonts that carry their English names, as an English
 // Windows with the Japanese fonts lists them.
-#include "window/font_faces.h"
-#include "window/fonts.h"
+#include "desktop/font_faces.h"
 
 #include <QtTest>
 
 #include <QFontDatabase>
 #include <QFontInfo>
 
-using namespace koropon::window;
-
-Q_DECLARE_METATYPE(koropon::window::Face)
+using namespace koropon::desktop;
 
 class FontFacesWindowsTest : public QObject {
     Q_OBJECT
@@ -29,17 +26,19 @@ private slots:
 
     void designFacesAreChosenWherePresent_data()
     {
-        QTest::addColumn<Face>("face");
+        QTest::addColumn<bool>("proportional");
         QTest::addColumn<QString>("family");
-        QTest::newRow("fixed-pitch Gothic") << Face::Gothic << "MS Gothic";
-        QTest::newRow("proportional Gothic") << Face::PGothic << "MS PGothic";
+        QTest::newRow("fixed-pitch Gothic") << false << "MS Gothic";
+        QTest::newRow("proportional Gothic") << true << "MS PGothic";
     }
     void designFacesAreChosenWherePresent()
     {
-        QFETCH(Face, face);
+        QFETCH(bool, proportional);
         QFETCH(QString, family);
-        QCOMPARE(faceFamily(face), family);
-        QCOMPARE(QFontInfo(makeFont(face, 24)).family(), family);
+        QCOMPARE(gothicFamily(proportional), family);
+        QFont font(gothicFamily(proportional));
+        font.setPixelSize(24);
+        QCOMPARE(QFontInfo(font).family(), family);
     }
 };
 

@@ -1,6 +1,6 @@
-#include "window/frame_extents.h"
+#include "desktop/x11_window_manager.h"
 
-namespace koropon::window {
+namespace koropon::desktop {
 
 // On Windows the frame is the system's, not a window manager's: Qt learns it
 // from Windows as it creates the native window, so the window's frame
@@ -11,4 +11,4 @@ std::optional<QMargins> frameExtentsBeforeMapping(QWidget&) { return std::nullop
 // Windows gives a newly shown window the keyboard itself.
 bool focusWithoutWindowManager(QWidget&) { return false; }
 
-} // namespace koropon::window
+} // namespace koropon::desktop

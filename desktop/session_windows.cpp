@@ -1,10 +1,10 @@
-// The application's Windows half. Windows gives every program started on a
+// On Windows. Windows gives every program started on a
 // desktop that desktop, hands window titles over as UTF-16 whatever the
 // code page, and runs no GTK inside Qt programs; none of what the Linux half
 // does has anything to do here.
-#include "app/application.h"
+#include "desktop/session.h"
 
-namespace koropon::app {
+namespace koropon::desktop {
 
 bool hasDisplay() { return true; }
 
@@ -12,4 +12,4 @@ bool useUtf8CharacterType() { return true; }
 
 void keepGtkAccessibilityBridgeOut() {}
 
-} // namespace koropon::app
+} // namespace koropon::desktop

@@ -1,4 +1,4 @@
-#include "controls/window_handle.h"
+#include "desktop/window_handle.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace koropon::controls {
+namespace koropon::desktop {
 namespace {
 
 class WindowHandleFollower : public QObject {
@@ -48,4 +48,4 @@ void followWindowHandle(QWidget* window, QObject* owner, std::function<void(QWin
     new WindowHandleFollower(window, owner, std::move(attach));
 }
 
-} // namespace koropon::controls
+} // namespace koropon::desktop

@@ -1,15 +1,15 @@
-#include "window/font_faces.h"
+#include "desktop/font_faces.h"
 
-namespace koropon::window {
+namespace koropon::desktop {
 
-QString faceFamily(Face face)
+QString gothicFamily(bool proportional)
 {
     // The IPA Gothic faces stand in for the design's, and are asked for by
     // their own names, not the design's: fontconfig has no alias for those,
     // and a face that is not installed sends every font made from it through
     // a failed lookup before Qt tries a substitute, which cost about a
     // quarter of the start-up's CPU time.
-    return face == Face::Gothic ? QStringLiteral("IPAGothic") : QStringLiteral("IPAPGothic");
+    return proportional ? QStringLiteral("IPAPGothic") : QStringLiteral("IPAGothic");
 }
 
-} // namespace koropon::window
+} // namespace koropon::desktop

@@ -1,6 +1,6 @@
-#include "app/font_warmup.h"
+#include "desktop/font_warmup.h"
 
-namespace koropon::app {
+namespace koropon::desktop {
 
 // Windows keeps its font list loaded for every program, so the first font
 // has no configuration to parse and there is nothing to warm up.
@@ -10,4 +10,4 @@ FontConfigWarmup::~FontConfigWarmup() = default;
 
 void FontConfigWarmup::join() {}
 
-} // namespace koropon::app
+} // namespace koropon::desktop

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-namespace koropon::app {
+namespace koropon::desktop {
 
 // The window's first font would otherwise parse fontconfig's configuration on
 // the way to the first paint: about 3 ms, a tenth of the start-up. join()
@@ -23,4 +23,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace koropon::app
+} // namespace koropon::desktop

@@ -1,10 +1,10 @@
-#include "app/font_warmup.h"
+#include "desktop/font_warmup.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <system_error>
 
-namespace koropon::app {
+namespace koropon::desktop {
 
 FontConfigWarmup::FontConfigWarmup()
 {
@@ -23,4 +23,4 @@ void FontConfigWarmup::join()
         thread_.join();
 }
 
-} // namespace koropon::app
+} // namespace koropon::desktop
