@@ -1,5 +1,5 @@
 // When entering a box counts as an entry, what it selects, and in which
-// order the enter and exit handlers run.
+// order the window hears of leaving one box and entering the next.
 #include "controls/aligned_edit.h"
 #include "desktop/current_control_tracker.h"
 
