@@ -28,7 +28,7 @@ sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from session import (GRADE, Session, TestFailure, background, cell_tile, fail, log, run,  # noqa: E402
                      run_checks, start_openbox, tile_rect, wait_until)
-from drill_test import (CLOCK_RE, LIME, check_top_line, drill_started,  # noqa: E402
+from drill_play import (CLOCK_RE, LIME, check_top_line, drill_started,  # noqa: E402
                         learn_digits, read_headers, sums)
 
 

@@ -30,7 +30,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import drill_test  # noqa: E402
+import drill_play  # noqa: E402
 import session  # noqa: E402
 from session import fail, log, run  # noqa: E402
 
@@ -192,12 +192,12 @@ def switching_typist(s, plan):
             switches[k]()
             s.keys("Return")
         else:
-            drill_test.type_answers(s, [answer])
+            drill_play.type_answers(s, [answer])
 
 
 def checks(s):
-    reader, rest_colour = drill_test.learn_digits(s)
-    drill_test.drill_all_right(s, reader, rest_colour, "hiragana", 1)
+    reader, rest_colour = drill_play.learn_digits(s)
+    drill_play.drill_all_right(s, reader, rest_colour, "hiragana", 1)
 
     # Still hiragana after the drill, then on to half-width alphanumerics,
     # which compose as well.
@@ -209,9 +209,9 @@ def checks(s):
         edit.keys("Eisu_toggle", "a")
         edit.wait_line("preedit a")
     log("hiragana held through the drill; now half-width alphanumeric")
-    drill_test.drill_all_right(s, reader, rest_colour, "alphanumeric", 2)
+    drill_play.drill_all_right(s, reader, rest_colour, "alphanumeric", 2)
 
-    drill_test.drill_all_right(s, reader, rest_colour, "switching", 3, switching_typist)
+    drill_play.drill_all_right(s, reader, rest_colour, "switching", 3, switching_typist)
 
 
 def main():
@@ -227,7 +227,7 @@ def main():
     shots = (sys.argv[3] if len(sys.argv) == 4
              else os.path.join(build, "tests", "system", "input_method_shots"))
     if os.geteuid() == 0:
-        return session.run_as_user(TEST_USER, os.path.abspath(__file__), ("drill_test.py", "session.py"), shots,
+        return session.run_as_user(TEST_USER, os.path.abspath(__file__), ("drill_play.py", "session.py"), shots,
                                    lambda copy, stage_shots: [copy(koropon), copy(plain), stage_shots])
     s = session.Session(koropon, "input_method", shots)
     s.plain_line_edit = plain
