@@ -69,11 +69,8 @@ def switch_engine(env, engine):
     program; the program keeps the keyboard focus."""
     # Its status says nothing: switching to Mozc reports a failure and works.
     subprocess.run(["ibus", "engine", engine], capture_output=True, env=env, timeout=20)
-    deadline = time.monotonic() + 10
-    while (now := ibus(env, "engine")) != engine:
-        if time.monotonic() > deadline:
-            fail("the input method engine is %r after switching to %r" % (now, engine))
-        time.sleep(0.1)
+    session.wait_until("switching the input method to %s" % engine, lambda: ibus(env, "engine"),
+                       lambda now: None if now == engine else "the engine is %r" % now, timeout=10)
 
 
 def start_input_method(s, env):
@@ -93,18 +90,16 @@ def start_input_method(s, env):
         stdout=open(os.path.join(s.tmp, "ibus.log"), "wb"),
         stderr=subprocess.STDOUT, start_new_session=True)
     s.cleanups.append(lambda: stop_group(daemon, "ibus-daemon"))
-    deadline = time.monotonic() + 30
-    while True:
+    def engines():
         if daemon.poll() is not None:
             fail("ibus-daemon exited with %d" % daemon.returncode)
-        cp = subprocess.run(["ibus", "list-engine", "--name-only"],
-                            capture_output=True, env=im_env, timeout=20)
-        if cp.returncode == 0 and ENGINE_ON in cp.stdout.decode().split():
-            break
-        if time.monotonic() > deadline:
-            fail("IBus never offered the %s engine: %s" % (
-                ENGINE_ON, cp.stderr.decode(errors="replace").strip()))
-        time.sleep(0.2)
+        return subprocess.run(["ibus", "list-engine", "--name-only"],
+                              capture_output=True, env=im_env, timeout=20)
+
+    session.wait_until("IBus offering the %s engine" % ENGINE_ON, engines,
+                       lambda cp: None if cp.returncode == 0 and ENGINE_ON in cp.stdout.decode().split()
+                       else cp.stderr.decode(errors="replace").strip() or "not listed yet",
+                       timeout=30, interval=0.2)
     switch_engine(im_env, ENGINE_ON)
     log("IBus with %s up" % ENGINE_ON)
 

@@ -34,6 +34,10 @@ BG_INSET = 6
 
 SCREEN = "1280x1024x24"
 
+# The period of the program's clock timer, which waits for the clock are
+# measured in.
+CLOCK_PERIOD_S = 0.5
+
 
 class TestFailure(Exception):
     pass
