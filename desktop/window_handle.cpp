@@ -21,7 +21,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange))
+        // The widget hears of every native window it gets, the first
+        // included, before it is shown.
+        if (watched == window_ && event->type() == QEvent::WinIdChange)
             follow();
         return false;
     }

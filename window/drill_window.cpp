@@ -3,6 +3,7 @@
 #include "controls/aligned_edit.h"
 #include "controls/colors.h"
 #include "controls/error_box.h"
+#include "controls/key_char.h"
 #include "desktop/adaptations.h"
 #include "desktop/current_control_tracker.h"
 #include "drill/clock.h"
@@ -64,13 +65,14 @@ bool isTabStop(const QWidget* w) { return w->focusPolicy() & Qt::TabFocus; }
 // One step at a time from `from` (or from the end the direction starts at,
 // when `from` is not in the list) until `accept` takes an entry; the start is
 // tried last, so an only candidate keeps the focus.
-QWidget* walk(const std::vector<QWidget*>& list, QWidget* from, bool forward,
+QWidget* walk(const std::vector<QWidget*>& list, QWidget* from, Direction direction,
               const std::function<bool(QWidget*)>& accept)
 {
     const int n = static_cast<int>(list.size());
     if (n == 0)
         return nullptr;
     const auto it = std::find(list.begin(), list.end(), from);
+    const bool forward = direction == Direction::Forward;
     const int start = it != list.end() ? int(it - list.begin()) : (forward ? n - 1 : 0);
     for (int step = 1; step <= n; ++step) {
         const int i = ((start + (forward ? step : -step)) % n + n) % n;
@@ -155,7 +157,7 @@ QWidget* DrillWindow::createControl(const ControlDef& def)
         button->setText(text);
         connect(button, &QPushButton::clicked, this, [this, onClicked] { dispatch([&] { (this->*onClicked)(); }); });
         connect(button, &DrillButton::arrowPressed, this,
-                [this, button](bool forward) { dispatch([&] { arrowWalk(button, forward); }); });
+                [this, button](Direction direction) { dispatch([&] { arrowWalk(button, direction); }); });
         return button;
     };
     const auto newTile = [&] {
@@ -245,7 +247,7 @@ void DrillWindow::onCreated()
 void DrillWindow::onStartClicked()
 {
     for (AlignedEdit* cell : answerCells_) {
-        cell->setColor(kInfoBk);
+        cell->setColor(kToolTipBase);
         cell->setFontColor(kTeal);
         cell->setText(QString());
     }
@@ -283,11 +285,11 @@ void DrillWindow::onClockTick()
 
 std::optional<char32_t> DrillWindow::filterCellKey(char32_t key)
 {
-    if (key == 13) {
-        postNextControl(this, true);
+    if (key == kReturnChar) {
+        postNextControl(this, Direction::Forward);
         return std::nullopt;
     }
-    if ((key >= u'0' && key <= u'9') || key == 8)
+    if ((key >= u'0' && key <= u'9') || key == kBackspaceChar)
         return key;
     return std::nullopt;
 }
@@ -314,8 +316,8 @@ void DrillWindow::onCellEntered(int cell)
 
 void DrillWindow::onCellLeft(int cell)
 {
-    answerCells_[cell]->setColor(kInfoBk);
-    setHeaderColors(cell, kBtnFace);
+    answerCells_[cell]->setColor(kToolTipBase);
+    setHeaderColors(cell, kButton);
 }
 
 // A cell's headers are the tiles of its column and its row, known from
@@ -334,22 +336,22 @@ std::vector<QWidget*> DrillWindow::tabOrderList() const
     return list;
 }
 
-bool DrillWindow::selectNext(bool forward)
+bool DrillWindow::selectNext(Direction direction)
 {
-    QWidget* next = walk(tabOrderList(), focusWidget(), forward, [this](QWidget* w) {
+    QWidget* next = walk(tabOrderList(), focusWidget(), direction, [this](QWidget* w) {
         return w->isVisibleTo(this) && w->isEnabledTo(this) && isTabStop(w);
     });
     if (!next)
         return false;
-    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    next->setFocus(direction == Direction::Forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
-void DrillWindow::arrowWalk(QWidget* from, bool forward)
+void DrillWindow::arrowWalk(QWidget* from, Direction direction)
 {
     std::vector<QWidget*> children = tabOrderList();
     children.erase(children.begin()); // the board itself
-    QWidget* next = walk(children, from, forward,
+    QWidget* next = walk(children, from, direction,
                          [this](QWidget* w) { return w->isVisibleTo(this) && w->isEnabledTo(this); });
     if (next)
         next->setFocus(Qt::OtherFocusReason);
@@ -380,8 +382,8 @@ void DrillWindow::updateAccessibleNames()
 bool DrillWindow::event(QEvent* e)
 {
     if (e->type() == NextControlEvent::eventType()) {
-        const bool forward = static_cast<NextControlEvent*>(e)->forward();
-        dispatch([&] { selectNext(forward); });
+        const Direction direction = static_cast<NextControlEvent*>(e)->direction();
+        dispatch([&] { selectNext(direction); });
         return true;
     }
     return QWidget::event(e);
@@ -389,7 +391,7 @@ bool DrillWindow::event(QEvent* e)
 
 bool DrillWindow::focusNextPrevChild(bool next)
 {
-    selectNext(next);
+    selectNext(next ? Direction::Forward : Direction::Backward);
     return true;
 }
 

@@ -64,9 +64,7 @@ public:
 
     // The drill: column headers, row headers and the answer table.
     const drill::HeaderList& columnHeaders() const { return columnHeaders_; }
-    const drill::HeaderList& rowHeaders() const { return rowHeaders_; }
     const drill::AnswerTable& answers() const { return answers_; }
-    drill::RandomSource& randomSource() { return random_; }
 
     // The control that has the focus, or would have it were the window
     // active; null when none has. The tracker says when it changes.
@@ -95,7 +93,7 @@ public:
     // The board and its windowed children in tab order.
     std::vector<QWidget*> tabOrderList() const;
     // Moves the focus by the window's focus walk; false if nothing took it.
-    bool selectNext(bool forward);
+    bool selectNext(Direction direction);
 
 protected:
     bool event(QEvent* e) override;
@@ -108,7 +106,7 @@ private:
     void createControls();
     QWidget* createControl(const ControlDef& def);
     void setHeaderColors(int cell, controls::Color color);
-    void arrowWalk(QWidget* from, bool forward);
+    void arrowWalk(QWidget* from, Direction direction);
     // What a screen reader says for each tile; run whenever the headers change.
     void updateAccessibleNames();
 

@@ -29,8 +29,8 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import drill_test  # noqa: E402
-from drill_test import AQUA, check_graded, glyph_in, sums, read_headers  # noqa: E402
+import drill_play  # noqa: E402
+from drill_play import AQUA, check_graded, glyph_in, sums, read_headers  # noqa: E402
 from session import (CAPTION, CLIENT_H, CLIENT_W, GRADE, QUIT, START, SCREEN, Session,  # noqa: E402
                      TestFailure, background, cell_tile, fail, log, run, run_reported,
                      spawn, start_openbox, start_xvfb, stop, tile_rect, wait_until)
@@ -265,10 +265,10 @@ def uninstalled(s):
 
 def drill(s, reader, rest_colour):
     # A whole drill, all right.
-    drill_test.drill_all_right(s, reader, rest_colour, "drill1", 1)
+    drill_play.drill_all_right(s, reader, rest_colour, "drill1", 1)
     # Right, wrong and empty cells in turn.
     s.keys("Return")
-    hshot = s.settled_shot("drill2_start", drill_test.drill_started())
+    hshot = s.settled_shot("drill2_start", drill_play.drill_started())
     cols, rows = read_headers(reader, hshot)
     expected = sums(cols, rows)
     plan = []
@@ -276,7 +276,7 @@ def drill(s, reader, rest_colour):
         v = expected[k - 1]
         plan.append({"R": str(v), "W": str(1 if v == 9 else v + 1), "E": ""}["RWE"[(k - 1) % 3]])
     right = sum(1 for t, v in zip(plan, expected) if t and int(t) == v)
-    lines, _ = drill_test.answer_and_grade(s, plan, 2)
+    lines, _ = drill_play.answer_and_grade(s, plan, 2)
     if not lines[0].endswith("%4d" % right):
         fail("the second drill's history line %r does not count %d right" % (lines[0], right))
     filled = [k for k in range(1, 26) if plan[k - 1]]
@@ -298,7 +298,7 @@ def body(s):
 
     s.launch()
     check_window(s)
-    reader, rest_colour = drill_test.learn_digits(s)
+    reader, rest_colour = drill_play.learn_digits(s)
     shot = s.shot("texts")
     for text, x, y, w, h in TEXTS:
         why = distinct_glyphs(shot, text, x, y, w, h)
