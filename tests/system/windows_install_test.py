@@ -107,17 +107,26 @@ class WineSession(Session):
         return os.path.join(self.prefix, "drive_c", path)
 
     def uninstall_entry(self):
-        """The values of the program's entry in the list of programs; None
-        when there is none."""
-        cp = subprocess.run(["wine", "reg", "query", UNINSTALL_KEY], env=self.env,
-                            capture_output=True, timeout=60)
-        if cp.returncode != 0:
+        """The values of the program's entry in the list of programs, as
+        Wine has saved the machine's registry (once every program of the
+        prefix has ended); None when there is none."""
+        subprocess.run(["wineserver", "-w"], env=self.env, timeout=120)
+        with open(os.path.join(self.prefix, "system.reg"), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        key = "[" + UNINSTALL_KEY.split("\\", 1)[1].replace("\\", "\\\\") + "]"
+        start = text.lower().find(key.lower())
+        if start < 0:
             return None
         values = {}
-        for line in cp.stdout.decode("utf-8", errors="replace").splitlines():
-            m = re.match(r"\s+(\S+)\s+(REG_\w+)\s+(.*)$", line)
+        for line in text[start:].splitlines()[1:]:
+            if not line.strip():
+                break
+            m = re.match(r'"([^"]+)"=(?:"(.*)"|dword:([0-9a-f]+))$', line)
             if m:
-                values[m.group(1)] = m.group(3).strip()
+                raw = m.group(2)
+                values[m.group(1)] = (str(int(m.group(3), 16)) if raw is None else
+                                      re.sub(r"\\x([0-9a-fA-F]{1,4})", lambda h: chr(int(h.group(1), 16)), raw)
+                                      .replace("\\\\", "\\").replace('\\"', '"'))
         return values
 
     # -- the program
@@ -242,7 +251,7 @@ def installed(s):
     if "uninstall.exe" not in entry.get("UninstallString", ""):
         fail("the entry's UninstallString is %r" % entry.get("UninstallString"))
     log("installed: %s, the Start-menu entry, the list entry %r (%s KiB)"
-        % (exe, entry["DisplayName"], int(entry.get("EstimatedSize", "0"), 16)))
+        % (exe, entry["DisplayName"], entry.get("EstimatedSize")))
 
 
 def uninstalled(s):
