@@ -76,6 +76,8 @@ windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   # fetching and unpacking Debian's sources of Qt and libjpeg-turbo
   dpkg-dev xz-utils python3
+  # the Wintab headers that Debian's source of Qt leaves out, from Wine's
+  libwine-dev
   # GoogleTest's source, built for Windows for the engine tests
   googletest
   # the program's icon, drawn from the desktop icon at the sizes Windows uses

@@ -10,6 +10,7 @@
 # folder. A stamp written only after a complete, checked install marks it as
 # good; a folder without it (an interrupted or failed build) is rebuilt.
 #   scripts/windows/build-qt.sh            prints the prefix, building it if needed
+#   scripts/windows/build-qt.sh --prefix   only prints where it is (or would be)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cache_root=${KOROPON_WINDOWS_CACHE:-/var/cache/koropon-windows}
@@ -44,6 +45,10 @@ key_text="qt $qt_version jpeg $jpeg_version ${qt_options[*]} ${jpeg_options[*]} 
 digest=$(printf '%s' "$key_text" | sha256sum | cut -c1-12)
 prefix=$cache_root/qt-${qt_version%%+*}-$digest
 stamp=$prefix/koropon-build.stamp
+if [ "${1:-}" = "--prefix" ]; then
+  echo "$prefix"
+  exit 0
+fi
 
 # What a complete install holds.
 check_install() {
@@ -86,6 +91,34 @@ host_cmake=$(dirname "$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6Ho
 cmake -S "$qt_src" -B "$work/qt" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
   "${qt_options[@]}" >&2
+# Debian's source leaves out Qt's copy of the Wintab headers (their licence
+# does not permit modification), which the windows platform plugin's pen
+# tablet support includes. Wine's headers of the same API serve instead,
+# given the calling-convention and naming macros the SDK's header and Wine's
+# own winnt.h define; they go into the build's own include folder.
+wine_headers=/usr/include/wine/wine/windows
+cp "$wine_headers/pktdef.h" "$work/qt/include/pktdef.h"
+cat > "$work/qt/include/wintab.h" <<WINTAB
+/* Wine's Wintab header, with the macros it expects from the Wintab SDK and Wine's winnt.h */
+#ifndef KOROPON_WINTAB_H
+#define KOROPON_WINTAB_H
+#include <windows.h>
+#ifndef API
+# define API WINAPI
+#endif
+#ifndef WINELIB_NAME_AW
+# ifdef UNICODE
+#  define WINELIB_NAME_AW(func) func##W
+# else
+#  define WINELIB_NAME_AW(func) func##A
+# endif
+#endif
+#ifndef DECL_WINELIB_TYPE_AW
+# define DECL_WINELIB_TYPE_AW(type) typedef WINELIB_NAME_AW(type) type;
+#endif
+#include "$wine_headers/wintab.h"
+#endif
+WINTAB
 cmake --build "$work/qt" -j "$jobs" >&2
 cmake --install "$work/qt" >&2
 
