@@ -87,6 +87,11 @@ cmake --build "$work/jpeg" -j "$jobs" >&2
 cmake --install "$work/jpeg" >&2
 
 qt_src=$(ls -d "$work"/src/qt6-base-*/)
+# Qt 6.4's windows platform plugin asks about software OpenGL whenever
+# dynamic OpenGL is configured, which it is even with OpenGL itself off;
+# the question only compiles with OpenGL on (the program draws without it).
+sed -i '/isSoftwareGl()$/,/^}/ s/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
+  "$qt_src/src/plugins/platforms/windows/qwindowswindow.cpp"
 host_cmake=$(dirname "$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6HostInfo/')")")
 cmake -S "$qt_src" -B "$work/qt" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
