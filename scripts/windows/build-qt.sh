@@ -92,6 +92,10 @@ qt_src=$(ls -d "$work"/src/qt6-base-*/)
 # the question only compiles with OpenGL on (the program draws without it).
 sed -i '/isSoftwareGl()$/,/^}/ s/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
   "$qt_src/src/plugins/platforms/windows/qwindowswindow.cpp"
+# Its DirectWrite font database lives in QtGui only with Direct2D, which is
+# off; the plugin's GDI font database serves instead.
+sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+  "$qt_src/src/plugins/platforms/windows/qwindowsintegration.cpp"
 host_cmake=$(dirname "$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6HostInfo/')")")
 cmake -S "$qt_src" -B "$work/qt" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
