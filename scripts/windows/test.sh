@@ -12,4 +12,6 @@ build=${WINDOWS_BUILD_DIR:-$root/build-windows-test}
 cmake --build "$build"
 cmake --build "$build" --target installer
 cd "$build"
-ctest --output-on-failure --timeout 900
+# The system test carries its own time limit; a Windows test program that
+# hangs under Wine ends after two minutes.
+ctest --output-on-failure --timeout 120
