@@ -106,6 +106,7 @@ DrillWindow::DrillWindow(Counters counters)
     updateAccessibleNames();
     qApp->installEventFilter(new PendingFocusFlusher(this));
     new WholeRepaintOnNewFrame(this);
+    new NativeScaleKeeper(this);
     new NormalStateKeeper(this);
     dispatch([this] { onCreated(); });
 }

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -40,6 +41,77 @@ bool WholeRepaintOnNewFrame::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return false;
+}
+
+NativeScaleKeeper::NativeScaleKeeper(QWidget* window) : QObject(window), window_(window)
+{
+    window->installEventFilter(this);
+    controls::followWindowHandle(window, this, [this](QWindow* handle) {
+        connect(handle, &QWindow::screenChanged, this, &NativeScaleKeeper::watchScreen);
+        watchScreen(handle->screen());
+    });
+}
+
+bool NativeScaleKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    // A new scale at the same logical size of the output changes nothing
+    // the screen signals: it is found before the next paint, which is
+    // painted as it is; the next comes from the new native window.
+    if (watched == window_ && event->type() == QEvent::UpdateRequest && stale())
+        remakeLater();
+    return false;
+}
+
+void NativeScaleKeeper::watchScreen(QScreen* screen)
+{
+    for (const QMetaObject::Connection& c : std::as_const(screenSignals_))
+        disconnect(c);
+    screenSignals_.clear();
+    if (screen == nullptr)
+        return;
+    auto check = [this] {
+        if (stale())
+            remakeLater();
+    };
+    screenSignals_ << connect(screen, &QScreen::geometryChanged, this, check)
+                   << connect(screen, &QScreen::physicalDotsPerInchChanged, this, check)
+                   << connect(screen, &QScreen::logicalDotsPerInchChanged, this, check);
+    check();
+}
+
+bool NativeScaleKeeper::stale() const
+{
+    const QWindow* handle = window_->windowHandle();
+    if (handle == nullptr || handle->handle() == nullptr || handle->screen() == nullptr || !window_->isVisible())
+        return false;
+    const qreal wanted = handle->screen()->devicePixelRatio();
+    if (handle->devicePixelRatio() == wanted)
+        return false;
+    return !(remadeFor_ == handle->screen() && remadeAt_ == wanted);
+}
+
+void NativeScaleKeeper::remakeLater()
+{
+    // Not from inside the signal or event that told of the change.
+    if (pending_)
+        return;
+    pending_ = true;
+    QMetaObject::invokeMethod(this, [this] { remake(); }, Qt::QueuedConnection);
+}
+
+void NativeScaleKeeper::remake()
+{
+    pending_ = false;
+    if (!stale())
+        return;
+    QWindow* handle = window_->windowHandle();
+    remadeFor_ = handle->screen();
+    remadeAt_ = remadeFor_->devicePixelRatio();
+    // The QWindow stays, with what is connected to it; only its platform
+    // window goes, and showing the widget again makes a new one.
+    window_->hide();
+    handle->destroy();
+    window_->show();
 }
 
 NormalStateKeeper::NormalStateKeeper(QWidget* window) : QObject(window), window_(window)

@@ -1,12 +1,16 @@
-// Two rules the window keeps whatever the compositor or window manager does
-// to it after it is mapped: it is painted whole, and it stays the same size in
-// the same place.
+// Three rules the window keeps whatever the compositor or window manager
+// does to it after it is mapped: it is painted whole, its buffers are made at
+// its screen's scale, and it stays the same size in the same place.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QMargins>
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 
+class QScreen;
 class QWidget;
 class QWindow;
 
@@ -28,6 +32,38 @@ public:
 private:
     QWidget* window_;
     QMargins margins_;
+};
+
+// Makes the native window anew when its scale is no longer its screen's.
+// Widgets paint at their screen's device pixel ratio, into buffers made at
+// the native window's. Qt's Wayland platform (6.4) keeps a window at the
+// scale of the output it entered and follows only a move to another output,
+// so a new scale of that output parted the two: the bevels, one device pixel
+// per line, were drawn for scale 2 into buffers of scale 1 (or the other way
+// round) at every repaint after the change, until the window's end. A native
+// window made anew is made at its screen's scale; the compositor maps it as
+// a new window, with its own choice of title bar. Checked when the window's
+// screen changes its geometry or density (a new scale at the same mode brings
+// a new logical size), and, for a change that comes without either, before
+// every paint.
+class NativeScaleKeeper : public QObject {
+public:
+    explicit NativeScaleKeeper(QWidget* window);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchScreen(QScreen* screen);
+    bool stale() const;
+    void remakeLater();
+    void remake();
+
+    QWidget* window_;
+    QList<QMetaObject::Connection> screenSignals_;
+    bool pending_ = false;
+    // The screen and ratio the native window was last made anew for: made
+    // once per change, should a platform keep a ratio of its own.
+    QPointer<QScreen> remadeFor_;
+    qreal remadeAt_ = 0;
 };
 
 // Keeps the window in its normal state. A title bar that Qt draws itself on

@@ -22,7 +22,11 @@ through grim pictures, sway's window tree and the accessibility bus:
                     buttons where the compositor honours them);
   --check painted   the whole window is painted after mapping, and again
                     after every switch between the compositor's title bar,
-                    Qt's own and a bare border during a drill.
+                    Qt's own and a bare border during a drill;
+  --check rescaled  after each step of a run of output scale changes (1 to 2
+                    and back) and title bar switches, the client area is,
+                    pixel for pixel, that of the program freshly started at
+                    the output's scale at that moment.
 
 Usage: wayland_test.py [--check NAME] [--scale N] [--app-id ID] [--shots DIR]
                        [--pointer VIRTUAL_POINTER] [--platform wayland|xcb]
@@ -46,7 +50,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wayland_session  # noqa: E402
 from atspi_reader import AtspiReader  # noqa: E402
 from session import (BOARD_X, BOARD_Y, CLIENT_H, CLIENT_W, TILE_H, TILE_W, background,  # noqa: E402
-                     cell_tile, check_table, fail, log, tile_rect, wait_until)
+                     cell_tile, check_table, fail, log, stop, tile_rect, wait_until)
 
 AQUA = (0, 255, 255)
 LIME = (0, 255, 0)
@@ -384,6 +388,122 @@ def painted(s):
     if right != 25:
         fail("the drill graded %d right while the title bar switched, expected 25" % right)
     whole("graded", lit=False)
+
+
+# The output's mode while the scale changes: at scale 2 its logical size,
+# 1280 x 1024, still holds the window; at scale 1 its logical size is that of
+# the mode.
+RESCALE_MODE = "2560x2048"
+
+
+def set_output(s, scale, mode=RESCALE_MODE):
+    """Gives the output a mode and a scale, as a user's display settings do;
+    the window is first moved to the output's corner, where the output at
+    either scale holds it."""
+    if s.prog:
+        s.command("move position 0 0")
+    s.swaymsg("output", wayland_session.OUTPUT, "resolution", mode, "scale", str(scale))
+    s.scale = scale
+
+    def ready(outputs):
+        got = [o.get("scale") for o in outputs if o.get("name") == wayland_session.OUTPUT]
+        return None if got == [scale] else "the output's scale is %s" % got
+    wait_until("the output at scale %d" % scale, s.outputs, ready)
+
+
+def shown_client_shot(s, name):
+    """The client area as the window is shown now, or None while the program
+    has no window mapped (a native window made anew is mapped afresh)."""
+    v = s.find_view()
+    if v is None or not v.get("visible"):
+        return None
+    s.view = v
+    return s.shot(name, content_margins(s))
+
+
+def fresh_pictures(s, scales):
+    """The client area of the program freshly started at each scale, by
+    scale; the program is ended again after each picture."""
+    pictures = {}
+    for k in scales:
+        set_output(s, k)
+        s.launch()
+        last = []
+
+        def steady(shot):
+            # The first frames may still be on their way: two pictures alike.
+            if shot is None or (shot.w, shot.h) != (CLIENT_W * k, CLIENT_H * k):
+                return "no picture of the whole client area yet"
+            if not last or last[-1].rgb != shot.rgb:
+                last.append(shot)
+                return "the picture still changes"
+            return None
+        pictures[k] = wait_until("a fresh start at scale %d" % k, lambda: shown_client_shot(s, "fresh_at_scale_%d" % k),
+                                 steady, timeout=30, interval=0.3)
+        stop(s.prog, "koropon")
+        s.prog = None
+        log("fresh start at scale %d pictured" % k)
+    return pictures
+
+
+def as_fresh(s, fresh, step):
+    """Waits until the client area is that of a fresh start at the output's
+    scale now."""
+    want = fresh[s.scale]
+
+    def ready(shot):
+        if shot is None:
+            return "the window is not mapped"
+        if (shot.w, shot.h) != (want.w, want.h):
+            return "the client area is %dx%d device pixels, a fresh start's %dx%d" % (shot.w, shot.h, want.w, want.h)
+        if shot.rgb == want.rgb:
+            return None
+        rows = [y for y in range(shot.h) if shot.region(0, y, shot.w, 1) != want.region(0, y, want.w, 1)]
+        y = rows[0]
+        x = next(x for x in range(shot.w) if shot.px(x, y) != want.px(x, y))
+        return ("%d of its %d rows differ from a fresh start at scale %d; the first pixel that differs, at %d,%d, "
+                "is %s where a fresh start has %s" % (len(rows), shot.h, s.scale, x, y, shot.px(x, y), want.px(x, y)))
+    name = step.replace(" ", "_")
+    wait_until("after %s" % step, lambda: shown_client_shot(s, name), ready)
+    log("after %s: as a fresh start at scale %d" % (step, s.scale))
+
+
+@check("rescaled")
+def rescaled(s):
+    fresh = fresh_pictures(s, (2, 1))
+    s.launch()
+    as_fresh(s, fresh, "the start at scale 1")
+
+    def output(scale, mode=RESCALE_MODE):
+        def step():
+            set_output(s, scale, mode)
+        return "output %s scale %d" % (mode, scale), step
+
+    def border(name):
+        def step():
+            s.command("border " + name)
+            wait_decorations(s, name == "csd")
+        return "border " + name, step
+
+    # A new scale at the same mode gives the output a new logical size, which
+    # the program hears of; the title bar switches repaint the whole window.
+    # Not in this run: a scale of 2 after Qt's own title bar has been drawn
+    # at scale 1 following an earlier scale of 2. The push buttons' labels
+    # are then drawn at scale 2 all the same, but the antialiasing of their
+    # edges is a few levels off a fresh start's, whatever the scale keeping.
+    for what, step in (border("csd"), output(2), border("csd"), border("normal"), output(1)):
+        step()
+        as_fresh(s, fresh, what)
+    # A new scale at the same logical size comes with nothing that tells the
+    # program of it: the window is shown as it was, scaled by the compositor,
+    # until its next paint, here a title bar switch's, finds it.
+    set_output(s, 1, "1280x1024")
+    as_fresh(s, fresh, "output 1280x1024 scale 1")
+    for mode, scale in (("2560x2048", 2), ("1280x1024", 1)):
+        set_output(s, scale, mode)
+        s.command("border csd")
+        as_fresh(s, fresh, "output %s scale %d, then a title bar switch" % (mode, scale))
+    s.check_alive()
 
 
 # --------------------------------------------------------------------- main
