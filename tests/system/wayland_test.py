@@ -23,6 +23,10 @@ through grim pictures, sway's window tree and the accessibility bus:
   --check painted   the whole window is painted after mapping, and again
                     after every switch between the compositor's title bar,
                     Qt's own and a bare border during a drill;
+  --check drill-rescaled
+                    a whole keyboard drill graded 25 right, though the output's
+                    scale changes to 2 after the first row of answers and back
+                    to 1 after the third (the window mapped anew each time);
   --check rescaled  after each step of a run of output scale changes (1 to 2
                     and back) and title bar switches, the client area is,
                     pixel for pixel, that of the program freshly started at
@@ -504,6 +508,34 @@ def rescaled(s):
         s.command("border csd")
         as_fresh(s, fresh, "output %s scale %d, then a title bar switch" % (mode, scale))
     s.check_alive()
+
+
+@check("drill-rescaled")
+def drill_rescaled(s):
+    set_output(s, 1)
+    bus = start_reading(s)
+    cells = bus.wait("the 25 answer cells", bus.answer_cells)
+    sums = start_drill(s, bus, cells)
+
+    def rescale(k):
+        # After the first and the third row of answers.
+        scale = {5: 2, 15: 1}.get(k)
+        if scale is None:
+            return
+        before = s.view["id"]
+        set_output(s, scale)
+
+        def mapped_anew(v):
+            if v is None or v["id"] == before or not v.get("focused"):
+                return "the window is not yet mapped anew and focused"
+            return None
+        s.wait_view("the window at scale %d" % scale, mapped_anew)
+        log("after answer %d: mapped anew at scale %d" % (k, scale))
+    type_sums(s, sums, reading_order(), rescale)
+    right = grade(s, bus, 1)
+    if right != 25:
+        fail("the drill graded %d right through two scale changes, expected 25" % right)
+    log("a whole drill through two scale changes graded 25 right")
 
 
 # --------------------------------------------------------------------- main
