@@ -34,6 +34,10 @@ BG_INSET = 6
 
 SCREEN = "1280x1024x24"
 
+# The period of the program's clock timer, which waits for the clock are
+# measured in.
+CLOCK_PERIOD_S = 0.5
+
 
 class TestFailure(Exception):
     pass
@@ -348,10 +352,11 @@ def check_table():
 # --------------------------------------------------------------------- users
 
 def ensure_user(name):
-    """A system user `name` of the tests' own, made when missing."""
+    """A system user `name` of the tests' own, made when missing; also says
+    whether this call made it."""
     import pwd
     try:
-        return pwd.getpwnam(name)
+        return pwd.getpwnam(name), False
     except KeyError:
         pass
     try:
@@ -359,8 +364,14 @@ def ensure_user(name):
              "--shell", "/usr/sbin/nologin", name])
     except TestFailure:
         # Another test run side by side may have made it just now.
-        pass
-    return pwd.getpwnam(name)
+        return pwd.getpwnam(name), False
+    return pwd.getpwnam(name), True
+
+
+def remove_user(name):
+    """Removes the user `name`; one still running something of another run
+    side by side stays, as userdel refuses."""
+    subprocess.run(["userdel", name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def run_as_user(name, script, modules, shots, arguments):
@@ -370,8 +381,9 @@ def run_as_user(name, script, modules, shots, arguments):
     this folder that the script imports. `arguments(copy, stage_shots)` gives
     the script's arguments: `copy(path)` copies a file into the folder and
     returns the copy's path, and the script is to write its pictures into
-    `stage_shots`, which come back to `shots`. Returns the script's status."""
-    user = ensure_user(name)
+    `stage_shots`, which come back to `shots`. Returns the script's status.
+    A user made for the run is removed after it."""
+    user, made = ensure_user(name)
     stage = tempfile.mkdtemp(prefix=os.path.splitext(os.path.basename(script))[0] + ".")
     try:
         here = os.path.dirname(os.path.abspath(__file__))
@@ -393,6 +405,8 @@ def run_as_user(name, script, modules, shots, arguments):
         return rc
     finally:
         shutil.rmtree(stage, ignore_errors=True)
+        if made:
+            remove_user(name)
 
 
 # -------------------------------------------------------------------- session

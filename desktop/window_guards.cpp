@@ -1,6 +1,6 @@
-#include "window/window_guards.h"
+#include "desktop/window_guards.h"
 
-#include "controls/window_handle.h"
+#include "desktop/window_handle.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace koropon::window {
+namespace koropon::desktop {
 namespace {
 
 constexpr Qt::WindowStates kAwayStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -46,7 +46,7 @@ bool WholeRepaintOnNewFrame::eventFilter(QObject* watched, QEvent* event)
 NativeScaleKeeper::NativeScaleKeeper(QWidget* window) : QObject(window), window_(window)
 {
     window->installEventFilter(this);
-    controls::followWindowHandle(window, this, [this](QWindow* handle) {
+    followWindowHandle(window, this, [this](QWindow* handle) {
         connect(handle, &QWindow::screenChanged, this, &NativeScaleKeeper::watchScreen);
         watchScreen(handle->screen());
     });
@@ -117,7 +117,7 @@ void NativeScaleKeeper::remake()
 NormalStateKeeper::NormalStateKeeper(QWidget* window) : QObject(window), window_(window)
 {
     window->installEventFilter(this);
-    controls::followWindowHandle(window, this, [this](QWindow* handle) { watchHandle(handle); });
+    followWindowHandle(window, this, [this](QWindow* handle) { watchHandle(handle); });
 }
 
 bool NormalStateKeeper::eventFilter(QObject* watched, QEvent* event)
@@ -193,4 +193,4 @@ void NormalStateKeeper::restore()
         window_->activateWindow();
 }
 
-} // namespace koropon::window
+} // namespace koropon::desktop

@@ -14,7 +14,7 @@ class QScreen;
 class QWidget;
 class QWindow;
 
-namespace koropon::window {
+namespace koropon::desktop {
 
 // Repaints the whole window when its frame margins change. On Wayland a
 // decoration that the toolkit draws itself (it comes and goes when the
@@ -89,4 +89,4 @@ private:
     QElapsedTimer minimiseAsked_;  // running from a minimise request on Wayland
 };
 
-} // namespace koropon::window
+} // namespace koropon::desktop
