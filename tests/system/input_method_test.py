@@ -222,7 +222,7 @@ def main():
     shots = (sys.argv[3] if len(sys.argv) == 4
              else os.path.join(build, "tests", "system", "input_method_shots"))
     if os.geteuid() == 0:
-        return session.run_as_user(TEST_USER, os.path.abspath(__file__), ("drill_play.py", "session.py"), shots,
+        return session.run_as_user(TEST_USER, os.path.abspath(__file__), ("drill_play.py", "session.py", "atspi_reader.py"), shots,
                                    lambda copy, stage_shots: [copy(koropon), copy(plain), stage_shots])
     s = session.Session(koropon, "input_method", shots)
     s.plain_line_edit = plain

@@ -265,49 +265,15 @@ def background(shot, rect):
     return samples.pop() if len(samples) == 1 else None
 
 
-# -------------------------------------------------------- accessibility probe
+# ------------------------------------------------------- accessibility bus
 
-PROBE = r"""
-import json, sys
-import pyatspi
-
-pid = int(sys.argv[1])
-app = None
-desktop = pyatspi.Registry.getDesktop(0)
-for i in range(desktop.childCount):
-    a = desktop.getChildAtIndex(i)
-    if a is None:
-        continue
-    try:
-        if a.get_process_id() == pid:
-            app = a
-            break
-    except Exception:
-        pass
-out = {"app": app is not None, "focused": None, "focused_text": None,
-       "lists": [], "labels": []}
-if app is not None:
-    def walk(o, depth):
-        if o is None or depth > 8:
-            return
-        st = o.getState()
-        role = o.getRoleName()
-        if st.contains(pyatspi.STATE_FOCUSED):
-            out["focused"] = [role, o.name]
-            if o.getRole() == pyatspi.ROLE_TEXT:
-                out["focused_text"] = o.queryText().getText(0, -1)
-        if o.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX):
-            if st.contains(pyatspi.STATE_SHOWING):
-                out["lists"].append([o.getChildAtIndex(j).name
-                                     for j in range(o.childCount)])
-            return
-        if o.getRole() == pyatspi.ROLE_LABEL:
-            out["labels"].append(o.name)
-        for j in range(o.childCount):
-            walk(o.getChildAtIndex(j), depth + 1)
-    walk(app, 0)
-print(json.dumps(out, ensure_ascii=False))
-"""
+def read_bus(view, pid, env):
+    """One view of the program `pid` on the accessibility bus of `env`, read
+    by atspi_reader.py in a process of its own (the library binds to the bus
+    it finds when it is first imported): "snapshot" or "showing", as that
+    module gives them."""
+    reader = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_reader.py")
+    return json.loads(run(["/usr/bin/python3", reader, view, str(pid)], timeout=30, env=env).decode())
 
 
 # ------------------------------------------------------------------ evidence
@@ -593,9 +559,7 @@ class Session(ProgramSession):
 
     def probe(self):
         self.check_alive()
-        out = run(["/usr/bin/python3", "-c", PROBE, str(self.prog.pid)],
-                  timeout=30, env=self.env)
-        return json.loads(out.decode())
+        return read_bus("snapshot", self.prog.pid, self.env)
 
     def wait_probe(self, what, ready, timeout=20):
         return wait_until(what, self.probe,
