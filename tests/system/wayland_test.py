@@ -444,8 +444,9 @@ def fresh_pictures(s, scales):
                 last.append(shot)
                 return "the picture still changes"
             return None
-        pictures[k] = wait_until("a fresh start at scale %d" % k, lambda: shown_client_shot(s, "fresh_at_scale_%d" % k),
-                                 steady, timeout=30, interval=0.3)
+        pictures[k] = wait_until("a fresh start at scale %d" % k,
+                                 lambda: shown_client_shot(s, "fresh_at_scale_%d" % k), steady,
+                                 timeout=30, interval=0.3)
         stop(s.prog, "koropon")
         s.prog = None
         log("fresh start at scale %d pictured" % k)
@@ -495,8 +496,9 @@ def rescaled(s):
     # the program hears of; the title bar switches repaint the whole window.
     # Not in this run: a scale of 2 after Qt's own title bar has been drawn
     # at scale 1 following an earlier scale of 2. The push buttons' labels
-    # are then drawn at scale 2 all the same, but the antialiasing of their
-    # edges is a few levels off a fresh start's, whatever the scale keeping.
+    # are then drawn sharp at scale 2, but the antialiasing along their edges
+    # is up to 32 of 255 levels off a fresh start's: state of Qt's text
+    # drawing that outlives the native window, not its scale.
     for what, step in (border("csd"), output(2), border("csd"), border("normal"), output(1)):
         step()
         as_fresh(s, fresh, what)
