@@ -418,6 +418,7 @@ def set_output(s, scale, mode=RESCALE_MODE):
 def shown_client_shot(s, name):
     """The client area as the window is shown now, or None while the program
     has no window mapped (a native window made anew is mapped afresh)."""
+    s.check_alive()
     v = s.find_view()
     if v is None or not v.get("visible"):
         return None
