@@ -43,6 +43,10 @@ test_packages=(
   desktop-file-utils appstream lintian
   # a real window manager to test the window's placement under
   openbox
+  # KDE's window manager on X11, whose title bar offers minimise and which
+  # answers no frame-extents request: the icon, the minimise and the centring
+  # are tested under it too
+  kwin-x11
   # the desktop styles the contrast and accessibility tests run the window in:
   # Qt's GTK platform theme (which apt recommends with Qt) and GTK's light,
   # dark and high-contrast themes

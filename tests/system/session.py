@@ -8,7 +8,7 @@ the program shows on the accessibility bus. Session.close() stops everything
 it started, the program first.
 
 Needs Debian's python3 (for pyatspi), Xvfb, xdotool, x11-utils, ImageMagick,
-dbus and at-spi2-core; openbox when a window manager is asked for.
+dbus and at-spi2-core; openbox or kwin-x11 when a window manager is asked for.
 """
 
 import json
@@ -201,6 +201,47 @@ def start_openbox(openbox, env, tmp):
         time.sleep(0.05)
     log("openbox is managing the screen")
     return proc
+
+
+def start_kwin_x11(kwin, env, tmp):
+    """KDE's window manager on the X display, with a configuration of its own
+    and without compositing (the pictures are taken from the X server, which
+    then holds them); returns once it manages the screen."""
+    home = os.path.join(tmp, "kwin-home")
+    os.makedirs(home, exist_ok=True)
+    wm_env = dict(env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                  XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                  XDG_CACHE_HOME=os.path.join(home, ".cache"), KWIN_COMPOSE="N")
+    wm_log = os.path.join(tmp, "kwin_x11.log")
+    proc = spawn([kwin, "--replace"], env=wm_env, stdout=subprocess.DEVNULL,
+                 stderr=open(wm_log, "wb"))
+
+    def managing():
+        if proc.poll() is not None:
+            return None
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"],
+                             capture_output=True, env=env, timeout=10).stdout
+        return b"window id" in out and b"_NET_WM_STATE" in out
+    try:
+        wait_until("kwin_x11 to manage the screen", managing,
+                   lambda up: None if up else "not yet (%s)" % tail(wm_log)[-300:], timeout=60, interval=0.1)
+    except TestFailure:
+        stop(proc, "kwin_x11")
+        raise
+    # KWin says it manages the screen before it has read its rules and
+    # decorations; a window mapped in that moment gets no frame.
+    time.sleep(1)
+    log("kwin_x11 is managing the screen")
+    return proc
+
+
+def start_window_manager(wm, env, tmp):
+    """The X11 window manager at path `wm`, openbox or KDE's kwin_x11, told
+    apart by the program's name; returns (name, process)."""
+    name = os.path.basename(wm)
+    if name.startswith("kwin"):
+        return name, start_kwin_x11(wm, env, tmp)
+    return name, start_openbox(wm, env, tmp)
 
 
 # ---------------------------------------------------------------- screenshots
@@ -481,7 +522,8 @@ class Session(ProgramSession):
     # -- environment
 
     def start(self, services=None, wm=None, launch=True):
-        """Starts the display and the buses, openbox when `wm` names it, then
+        """Starts the display and the buses, the window manager when `wm`
+        names one (openbox or kwin_x11), then
         `services(session, env)` when given, which starts what the program
         needs beyond them and returns variables for everything started later;
         and, unless `launch` is false, the program."""
@@ -504,7 +546,7 @@ class Session(ProgramSession):
         self.procs.append(("at-spi-bus-launcher", start_a11y_bus(env)))
         self.env = env
         if wm:
-            self.procs.append(("openbox", start_openbox(wm, env, self.tmp)))
+            self.procs.append(start_window_manager(wm, env, self.tmp))
         if services:
             env.update(services(self, env))
         if launch:
