@@ -68,6 +68,10 @@ test_packages=(
   # GNOME's compositor, which leaves the title bar to the program, nested on
   # a private X server for the title-bar test
   mutter
+  # KDE's compositor on Wayland (run from a copy without its file capability,
+  # as a user the test makes) and its Breeze title bar, for the drill and the
+  # hint at the screen's edge there
+  kwin-wayland kwin-style-breeze
 )
 
 case "$need" in

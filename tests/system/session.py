@@ -457,6 +457,8 @@ class ProgramSession:
         self.env = None
         # The program's Qt platform plugin.
         self.platform = "xcb"
+        # Variables for the program alone, beyond the session's.
+        self.extra_env = {}
         self.tmp = tempfile.mkdtemp(prefix=name + ".")
         self.prog_log = os.path.join(self.tmp, "koropon.log")
         build = os.path.dirname(os.path.dirname(binary))
@@ -468,7 +470,7 @@ class ProgramSession:
         """Starts the program on `platform`, with its accessibility on, and
         returns it."""
         prog_env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                        QT_QPA_PLATFORM=self.platform)
+                        QT_QPA_PLATFORM=self.platform, **self.extra_env)
         self.prog = spawn([self.binary], env=prog_env, stdout=open(self.prog_log, "wb"),
                           stderr=subprocess.STDOUT)
         return self.prog

@@ -24,9 +24,19 @@ through grim pictures, sway's window tree and the accessibility bus:
                     after every switch between the compositor's title bar,
                     Qt's own and a bare border during a drill.
 
+  --check hint-at-edge  (KWin) the window at the bottom (--edge right: the
+                    right) edge of the screen, the pointer resting on the
+                    quit button for --rest seconds: the compositor never
+                    sends the pointer into the hint, no surface is made
+                    again and again, the program runs on.
+
 Usage: wayland_test.py [--check NAME] [--scale N] [--app-id ID] [--shots DIR]
                        [--pointer VIRTUAL_POINTER] [--platform wayland|xcb]
-                       <koropon binary>
+                       [--compositor sway|kwin] [--fake-input KWIN_FAKE_INPUT]
+                       [--rest SECONDS] [--edge bottom|right] <koropon binary>
+
+--compositor kwin runs the checks on KDE's KWin (kwin_session.py) instead of
+sway; --fake-input names its helper for keys and the pointer.
 
 --pointer names the helper that gives sway's seat a pointer; without it the
 clicks reach no window. --platform xcb runs the program through the XWayland
@@ -40,9 +50,11 @@ import glob
 import os
 import re
 import sys
+import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kwin_session  # noqa: E402
 import wayland_session  # noqa: E402
 from atspi_reader import AtspiReader  # noqa: E402
 from session import (BOARD_X, BOARD_Y, CLIENT_H, CLIENT_W, TILE_H, TILE_W, background,  # noqa: E402
@@ -386,6 +398,50 @@ def painted(s):
     whole("graded", lit=False)
 
 
+@check("hint-at-edge")
+def hint_at_edge(s, rest_s, edge):
+    """The window with its bottom (or right) edge on the screen's, the
+    pointer resting on the quit button for `rest_s` seconds: the hint takes
+    no pointer input (the compositor never sends the pointer into it), is
+    made once and not again and again, and the program keeps running."""
+    s.launch()
+    f = s.window["frame"]
+    x = (kwin_session.OUTPUT_SIZE[0] - f["width"]) // 2 if edge == "bottom" else kwin_session.OUTPUT_SIZE[0] - f["width"]
+    y = kwin_session.OUTPUT_SIZE[1] - f["height"]
+    s.move_frame(x, y)
+    cx, cy, _, _ = s.content_rect()
+    log("window frame at %s, client at %d,%d" % (s.window["frame"], cx, cy))
+    # Onto the window away from every button first, so that the window's
+    # surface is the one the pointer is in, then onto the quit button, near
+    # its bottom right where the hint has least room below and to the right.
+    s.pointer_to(cx + 300, cy + 470)
+    time.sleep(0.5)
+    with open(s.prog_log, "rb") as f:
+        before = len(f.read())
+    s.pointer_to(cx + 504 + 200, cy + 459 + 40)
+    t0 = time.monotonic()
+    while time.monotonic() - t0 < rest_s:
+        s.check_alive()
+        time.sleep(0.5)
+    with open(s.prog_log, "rb") as f:
+        f.seek(before)
+        during = f.read().decode(errors="replace")
+    surfaces = re.findall(r"-> wl_compositor@\d+\.create_surface\(new id wl_surface@(\d+)\)", during)
+    enters = re.findall(r"wl_pointer@\d+\.enter\(\d+, wl_surface@(\d+),", during)
+    log("while the pointer rested %d s: %d surfaces made, the pointer entered surfaces %s"
+        % (rest_s, len(surfaces), sorted(set(enters))))
+    entered_hints = set(enters) & set(surfaces)
+    if entered_hints:
+        fail("the compositor sent the pointer into the hint (surfaces %s)" % sorted(entered_hints))
+    # The hint's window once, and its replacement once after a settings
+    # change at most; a loop makes one every half second.
+    if len(surfaces) > 2:
+        fail("%d surfaces were made while the pointer rested on the quit button for %d s"
+             % (len(surfaces), rest_s))
+    s.desktop_shot("resting_on_quit")
+    log("the program ran on with the pointer resting on the quit button at the %s edge" % edge)
+
+
 # --------------------------------------------------------------------- main
 
 def installed_app_id(binary):
@@ -400,7 +456,8 @@ def installed_app_id(binary):
 def main():
     args = sys.argv[1:]
     opts = {"--check": "drill", "--scale": "1", "--app-id": None, "--shots": None, "--pointer": None,
-            "--platform": "wayland"}
+            "--platform": "wayland", "--compositor": "sway", "--fake-input": None, "--rest": "60",
+            "--edge": "bottom"}
     while len(args) > 1 and args[0] in opts:
         opts[args[0]] = args[1]
         args = args[2:]
@@ -418,22 +475,35 @@ def main():
         name += "_at_scale_" + opts["--scale"]
     if opts["--platform"] != "wayland":
         name += "_" + opts["--platform"]
+    if opts["--compositor"] != "sway":
+        name = "%s_%s" % (opts["--compositor"], name)
     shots = opts["--shots"] or os.path.join(build, "tests", "system", name + "_shots")
     app = opts["--app-id"] or installed_app_id(binary)
     if what == "app-id" and not app:
         print("FAIL: no desktop entry found beside %s" % binary, file=sys.stderr)
         return 1
     if os.geteuid() == 0:
-        passed = ["--check", what, "--scale", opts["--scale"], "--platform", opts["--platform"]]
+        passed = ["--check", what, "--scale", opts["--scale"], "--platform", opts["--platform"],
+                  "--compositor", opts["--compositor"], "--rest", opts["--rest"], "--edge", opts["--edge"]]
         if app:
             passed += ["--app-id", app]
-        helpers = [("--pointer", os.path.abspath(opts["--pointer"]))] if opts["--pointer"] else []
+        helpers = [(option, os.path.abspath(opts[option])) for option in ("--pointer", "--fake-input")
+                   if opts[option]]
         return wayland_session.run_as_test_user(os.path.abspath(__file__), passed, binary, shots, helpers)
-    s = wayland_session.WaylandSession(binary, name, shots, scale=int(opts["--scale"]), pointer=opts["--pointer"],
-                                       platform=opts["--platform"])
+    if opts["--compositor"] == "kwin":
+        s = kwin_session.KWinSession(binary, name, shots, fake_input=opts["--fake-input"],
+                                     platform=opts["--platform"], scale=int(opts["--scale"]))
+    else:
+        s = wayland_session.WaylandSession(binary, name, shots, scale=int(opts["--scale"]),
+                                           pointer=opts["--pointer"], platform=opts["--platform"])
     checks = CHECKS[what]
     if what == "app-id":
         return wayland_session.run_checks(s, lambda s: checks(s, app), launch=False)
+    if what == "hint-at-edge":
+        # Qt's Wayland log shows which surfaces the pointer enters.
+        s.extra_env = {"WAYLAND_DEBUG": "1"}
+        return wayland_session.run_checks(s, lambda s: checks(s, int(opts["--rest"]), opts["--edge"]),
+                                          launch=False)
     return wayland_session.run_checks(s, checks, launch=False)
 
 
