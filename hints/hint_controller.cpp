@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimerEvent>
 #include <QToolTip>
+#include <QWindow>
 
 #include <exception>
 
@@ -181,6 +182,16 @@ bool HintController::filterEvent(QObject* watched, QEvent& event)
         // itself by the window's enter event alone.
         if (watched->isWindowType())
             mouseMoved(static_cast<QEnterEvent&>(event).globalPosition().toPoint());
+        break;
+    case QEvent::Leave:
+        // The pointer has left a window of the program (the hint takes no
+        // pointer, so it is never the hint's). On Wayland nothing tells the
+        // program where the pointer went: the position Qt saw last stays
+        // inside the window, and the idle check would find the pointer still
+        // on its button. Like a move over no control of the program, it ends
+        // the hint, and coming back waits again.
+        if (watched->isWindowType() && !(window_ && watched == window_->windowHandle()))
+            cancelHint();
         break;
     case QEvent::ApplicationFontChange:
     case QEvent::ThemeChange:

@@ -181,12 +181,20 @@ def start_a11y_bus(env):
     fail("the accessibility bus never answered on the private session bus")
 
 
-def start_openbox(openbox, env, tmp):
+def start_openbox(openbox, env, tmp, applications=""):
     """openbox with a configuration of its own, nothing of the user's; returns
-    once it manages the screen."""
+    once it manages the screen. `applications` holds rules for windows
+    (<application> elements of openbox's configuration), added to openbox's
+    own defaults."""
     home = os.path.join(tmp, "home")
     os.makedirs(home, exist_ok=True)
     wm_env = dict(env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+    if applications:
+        with open("/etc/xdg/openbox/rc.xml") as f:
+            config = f.read()
+        os.makedirs(os.path.join(home, ".config", "openbox"), exist_ok=True)
+        with open(os.path.join(home, ".config", "openbox", "rc.xml"), "w") as f:
+            f.write(config.replace("<applications>", "<applications>" + applications, 1))
     wm_log = os.path.join(tmp, "openbox.log")
     proc = spawn([openbox, "--sm-disable"], env=wm_env, stdout=subprocess.DEVNULL,
                  stderr=open(wm_log, "wb"))
@@ -235,13 +243,14 @@ def start_kwin_x11(kwin, env, tmp):
     return proc
 
 
-def start_window_manager(wm, env, tmp):
+def start_window_manager(wm, env, tmp, applications=""):
     """The X11 window manager at path `wm`, openbox or KDE's kwin_x11, told
-    apart by the program's name; returns (name, process)."""
+    apart by the program's name; returns (name, process). `applications`:
+    openbox's window rules."""
     name = os.path.basename(wm)
     if name.startswith("kwin"):
         return name, start_kwin_x11(wm, env, tmp)
-    return name, start_openbox(wm, env, tmp)
+    return name, start_openbox(wm, env, tmp, applications)
 
 
 # ---------------------------------------------------------------- screenshots
@@ -520,6 +529,10 @@ class Session(ProgramSession):
         # Whether find_window hands the window the keyboard, as nobody does
         # without a window manager.
         self.give_focus = True
+        # openbox's rules for windows (<application> elements).
+        self.wm_rules = ""
+        # The client area's size find_window expects.
+        self.client_size = (CLIENT_W, CLIENT_H)
 
     # -- environment
 
@@ -548,7 +561,7 @@ class Session(ProgramSession):
         self.procs.append(("at-spi-bus-launcher", start_a11y_bus(env)))
         self.env = env
         if wm:
-            self.procs.append(start_window_manager(wm, env, self.tmp))
+            self.procs.append(start_window_manager(wm, env, self.tmp, self.wm_rules))
         if services:
             env.update(services(self, env))
         if launch:
@@ -572,9 +585,8 @@ class Session(ProgramSession):
         g = dict(l.split("=", 1) for l in geo.decode().split())
         log("window %s at %s,%s size %sx%s" % (self.win, g["X"], g["Y"],
                                                g["WIDTH"], g["HEIGHT"]))
-        if (int(g["WIDTH"]), int(g["HEIGHT"])) != (CLIENT_W, CLIENT_H):
-            fail("client area is %sx%s, expected %dx%d"
-                 % (g["WIDTH"], g["HEIGHT"], CLIENT_W, CLIENT_H))
+        if self.client_size and (int(g["WIDTH"]), int(g["HEIGHT"])) != self.client_size:
+            fail("client area is %sx%s, expected %dx%d" % ((g["WIDTH"], g["HEIGHT"]) + self.client_size))
         # Without a window manager nobody else gives the window the keyboard;
         # the pointer on the corner tile pops up no button hint.
         if self.give_focus:
