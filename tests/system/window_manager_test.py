@@ -13,9 +13,12 @@ Checks (--check):
   minimise  a drill started, the window minimised as the title bar does it
             (WM_CHANGE_STATE): it stays iconic; activated again it is shown
             where it was, the same size, and the clock has run on meanwhile
+  maximised-start  (openbox) under a rule that maximises the program's
+            windows: shown maximised, the panel filling the client area, the
+            controls at their places, a drill graded
 
 Usage: window_manager_test.py --wm <path to openbox or kwin_x11>
-                              [--check icon|minimise] <path to koropon>
+                              [--check icon|minimise|maximised-start] <path to koropon>
 """
 
 import os
@@ -27,11 +30,16 @@ from Xlib import Xatom, display as xdisplay
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from session import START, Session, check_table, fail, log, run, run_checks, wait_until  # noqa: E402
+import session  # noqa: E402
+from session import (CLIENT_H, CLIENT_W, START, Session, check_table, fail, log, run, run_checks,  # noqa: E402
+                     wait_until)
 
 CHECKS, check = check_table()
 
 CLOCK_RE = r"(\d\d)ふん(\d\d)びょう"
+MONEY_GREEN = (192, 220, 192)
+# The window class openbox's rule names the program by.
+WM_CLASS = "koropon"
 # Sizes a title bar (16 to 24) and a task switcher (32 to 64) draw an icon
 # at, and twice the small ones for a screen at scale 2.
 ICON_SIZES = {16, 22, 24, 32, 48, 64}
@@ -152,6 +160,50 @@ def minimise(s):
     s.shot("restored")
 
 
+@check("maximised-start")
+def maximised_start(s):
+    """Started under openbox's rule to maximise the program's windows: the
+    window is maximised, the panel fills its client area, every control at
+    its place; a drill still runs."""
+    d, win = x_window(s)
+    s.wait_focus(START)
+    root = d.screen().root
+    area = root.get_full_property(d.intern_atom("_NET_WORKAREA"), Xatom.CARDINAL)
+    work = tuple(area.value[:4]) if area else (0, 0, d.screen().width_in_pixels, d.screen().height_in_pixels)
+
+    def grown(g):
+        if g[2] <= CLIENT_W or g[3] <= CLIENT_H:
+            return "the client area is %dx%d, not maximised" % g[2:]
+        return None
+    g = wait_until("the window to be maximised", lambda: geometry(d, win), grown)
+    state = win.get_full_property(d.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
+    names = [d.get_atom_name(a) for a in (state.value if state else [])]
+    if "_NET_WM_STATE_MAXIMIZED_VERT" not in names or "_NET_WM_STATE_MAXIMIZED_HORZ" not in names:
+        fail("the window is not maximised: _NET_WM_STATE %s" % names)
+    shot = session.Shot.from_png("maximised", run(["import", "-window", s.win, "png:-"], env=s.env))
+    s.shots.append(shot)
+    if (shot.w, shot.h) != g[2:]:
+        fail("the picture is %dx%d, the window %dx%d" % ((shot.w, shot.h) + g[2:]))
+    for x, y in ((shot.w - 3, shot.h - 3), (shot.w - 3, 100), (300, shot.h - 3), (CLIENT_W + 10, CLIENT_H + 10)):
+        if shot.px(x, y) != MONEY_GREEN:
+            fail("the panel at %d,%d of the %dx%d client area is %s, not money green" % (x, y, shot.w, shot.h,
+                                                                                        shot.px(x, y)))
+    for name, (x, y) in {"the start button": (604, 62), "the quit button": (604, 462),
+                         "the history list": (592, 316), "a header tile": (124, 40)}.items():
+        if shot.px(x, y) == MONEY_GREEN:
+            fail("%s is not at its place %d,%d" % (name, x, y))
+    log("maximised to a %dx%d client area in the work area %s: the panel fills it, the controls at their places"
+        % (g[2], g[3], work))
+    # The board works as ever: a drill started and graded from the keyboard.
+    s.keys("Return")
+    s.wait_probe("the clock to start", lambda p: None if clock_seconds(p) is not None else "no clock label")
+    s.keys(*(["Return"] * 25))
+    s.wait_focus("さいてん")
+    s.keys("Return")
+    lines, _ = s.history(1)
+    log("a drill graded in the maximised window: %r" % lines)
+
+
 def main():
     args = sys.argv[1:]
     opts = {"--wm": None, "--check": "icon"}
@@ -163,7 +215,10 @@ def main():
         return 2
     binary = os.path.abspath(args[0])
     wm = os.path.basename(opts["--wm"])
-    s = Session(binary, "window_manager_%s_%s" % (opts["--check"], wm))
+    s = Session(binary, "window_manager_%s_%s" % (opts["--check"].replace("-", "_"), wm))
+    if opts["--check"] == "maximised-start":
+        s.wm_rules = '<application class="%s"><maximized>yes</maximized></application>' % WM_CLASS
+        s.client_size = None
     return run_checks(s, CHECKS[opts["--check"]], wm=opts["--wm"])
 
 
