@@ -426,18 +426,20 @@ def hint_at_edge(s, rest_s, edge):
     with open(s.prog_log, "rb") as f:
         f.seek(before)
         during = f.read().decode(errors="replace")
+    # Each showing of the hint is a popup of the window's surface.
+    popups = re.findall(r"-> xdg_surface@\d+\.get_popup\(", during)
     surfaces = re.findall(r"-> wl_compositor@\d+\.create_surface\(new id wl_surface@(\d+)\)", during)
-    enters = re.findall(r"wl_pointer@\d+\.enter\(\d+, wl_surface@(\d+),", during)
-    log("while the pointer rested %d s: %d surfaces made, the pointer entered surfaces %s"
-        % (rest_s, len(surfaces), sorted(set(enters))))
-    entered_hints = set(enters) & set(surfaces)
-    if entered_hints:
-        fail("the compositor sent the pointer into the hint (surfaces %s)" % sorted(entered_hints))
-    # The hint's window once, and its replacement once after a settings
-    # change at most; a loop makes one every half second.
-    if len(surfaces) > 2:
-        fail("%d surfaces were made while the pointer rested on the quit button for %d s"
-             % (len(surfaces), rest_s))
+    enters = set(re.findall(r"wl_pointer@\d+\.enter\(\d+, wl_surface@(\d+),", during))
+    log("while the pointer rested %d s: the hint shown %d times, %d surfaces made, the pointer entered "
+        "surfaces %s" % (rest_s, len(popups), len(surfaces), sorted(enters)))
+    if len(enters) > 1:
+        fail("the compositor sent the pointer into another surface than the window's (%s): the hint"
+             % sorted(enters))
+    # The hint shows once and stays away after its display time; a loop
+    # shows it every half second.
+    if len(popups) > 2 or len(surfaces) > 2:
+        fail("the hint was shown %d times (%d surfaces made) while the pointer rested on the quit button "
+             "for %d s" % (len(popups), len(surfaces), rest_s))
     s.desktop_shot("resting_on_quit")
     log("the program ran on with the pointer resting on the quit button at the %s edge" % edge)
 
