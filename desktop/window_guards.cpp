@@ -122,14 +122,17 @@ void NormalStateKeeper::grow(Qt::WindowStates states)
     fixedSize_ = window_->minimumSize();
     // The design's size stays the least; the desktop gives the rest.
     window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    // Asked again now that the window may grow: the size that came with the
-    // state was cut to the fixed size, and neither a compositor nor an X11
-    // window manager gives it anew unless asked; Qt passes on only a change
-    // of state, so the round goes through the normal state.
-    if (QWindow* handle = window_->windowHandle()) {
-        handle->setWindowStates(Qt::WindowNoState);
-        handle->setWindowStates(states);
-    }
+    // The size that came with the state was cut to the fixed size. An X11
+    // window manager gives the full size once the state is asked for again;
+    // Qt passes on only a change of state, so the round goes through the
+    // normal state. (Qt's Wayland plugin, 6.4, neither applies the size a
+    // compositor sends again nor repaints a window grown by hand in the
+    // maximised state: under cage the window keeps its design size.)
+    QWindow* handle = window_->windowHandle();
+    if (!handle)
+        return;
+    handle->setWindowStates(Qt::WindowNoState);
+    handle->setWindowStates(states);
 }
 
 void NormalStateKeeper::fixSize()

@@ -72,6 +72,9 @@ test_packages=(
   # as a user the test makes) and its Breeze title bar, for the drill and the
   # hint at the screen's edge there
   kwin-wayland kwin-style-breeze
+  # a kiosk compositor, which gives its one window the whole screen, run
+  # headless as a user the test makes
+  cage
 )
 
 case "$need" in
