@@ -210,7 +210,6 @@ def maximised(s):
 
 @check("drill")
 def drill(s):
-    import drill_test
     s.start()
     s.win = wait_until("the window on cage's X server", lambda: subprocess.run(
         ["xdotool", "search", "--onlyvisible", "--name", session.CAPTION], capture_output=True,
@@ -233,7 +232,7 @@ def drill(s):
     right = wayland_test.grade(s, bus, 1)
     if right != 25:
         fail("the drill graded %d right under cage, expected 25" % right)
-    shot = s.output_shot("graded")
+    s.output_shot("graded")
     log("a whole keyboard drill under cage (XWayland, xdotool) graded 25 right")
 
 
@@ -255,7 +254,7 @@ def main():
             return ["--check", opts["--check"], "--shots", stage_shots, copy(binary)]
         return session.run_as_user(wayland_session.TEST_USER, os.path.abspath(__file__),
                                    ("session.py", "wayland_session.py", "kwin_session.py", "atspi_reader.py",
-                                    "wayland_test.py", "drill_test.py"), shots, arguments)
+                                    "wayland_test.py"), shots, arguments)
     s = CageSession(binary, name, shots, platform="xcb" if opts["--check"] == "drill" else "wayland")
     return session.run_reported(s, lambda: CHECKS[opts["--check"]](s))
 
