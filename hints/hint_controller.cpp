@@ -215,6 +215,7 @@ bool HintController::filterEvent(QObject* watched, QEvent& event)
 
 void HintController::mouseMoved(QPoint global)
 {
+    pointer_ = global;
     QWidget* control = hintControlOf(widgetAt(global));
     if (!control) {
         cancelHint();
@@ -276,7 +277,10 @@ void HintController::timerFired(TimerUse use)
 {
     timerUse_ = TimerUse::None;
     if (use == TimerUse::Show) {
-        showHintAt(QCursor::pos());
+        // Where the pointer was last seen by the program's windows: on
+        // Wayland QCursor::pos() follows only the pointer's moves, so after
+        // it left and came back it still tells of before the leave.
+        showHintAt(pointer_);
     } else if (window_) {
         // The control and the active flag stay: the hint does not come back
         // on this control, and the next control shows its hint at once.

@@ -24,6 +24,9 @@ through grim pictures, sway's window tree and the accessibility bus:
                     after every switch between the compositor's title bar,
                     Qt's own and a bare border during a drill.
 
+  --check hint-after-leave  (KWin) the hint shows again, after half a
+                    second of rest, when the pointer leaves the window and
+                    comes back onto the same button or onto another one;
   --check hint-at-edge  (KWin) the window at the bottom (--edge right: the
                     right) edge of the screen, the pointer resting on the
                     quit button for --rest seconds: the compositor never
@@ -444,6 +447,50 @@ def hint_at_edge(s, rest_s, edge):
     log("the program ran on with the pointer resting on the quit button at the %s edge" % edge)
 
 
+def wayland_log_since(s, offset):
+    with open(s.prog_log, "rb") as f:
+        f.seek(offset)
+        return f.read().decode(errors="replace")
+
+
+def wayland_log_size(s):
+    with open(s.prog_log, "rb") as f:
+        return len(f.read())
+
+
+@check("hint-after-leave")
+def hint_after_leave(s):
+    """The pointer rests on a button until its hint has shown, leaves the
+    window, and comes back: onto the same button, and onto another one. Each
+    time the hint shows again, and not before the pointer has rested half a
+    second (Qt's Wayland log gives the times of the pointer's entering the
+    window and of the hint's showing)."""
+    s.launch()
+    cx, cy, _, _ = s.content_rect()
+    start, grade = (cx + 612, cy + 81), (cx + 612, cy + 133)
+    for name, back in (("the same button", start), ("another button", grade)):
+        s.pointer_to(*start)
+        time.sleep(1.0)
+        s.pointer_to(cx + 300, cy - 200)  # above the window, off it
+        time.sleep(0.5)
+        offset = wayland_log_size(s)
+        s.pointer_to(*back)
+        time.sleep(2.0)
+        during = wayland_log_since(s, offset)
+        enter = re.search(r"\[ *(\d+\.\d+)\] wl_pointer@\d+\.enter\(", during)
+        popup = re.search(r"\[ *(\d+\.\d+)\]  -> xdg_surface@\d+\.get_popup\(", during)
+        if not enter:
+            fail("back onto %s: the pointer never entered the window" % name)
+        if not popup:
+            log("\n".join(l for l in during.splitlines() if "pointer" in l or "popup" in l)[-3000:])
+            fail("back onto %s after leaving the window: no hint showed" % name)
+        waited_ms = float(popup.group(1)) - float(enter.group(1))
+        log("back onto %s: the hint showed %.0f ms after the pointer entered" % (name, waited_ms))
+        if waited_ms < 450:
+            fail("back onto %s: the hint showed %.0f ms after the pointer came back, not after half a "
+                 "second of rest" % (name, waited_ms))
+
+
 # --------------------------------------------------------------------- main
 
 def installed_app_id(binary):
@@ -501,6 +548,8 @@ def main():
     checks = CHECKS[what]
     if what == "app-id":
         return wayland_session.run_checks(s, lambda s: checks(s, app), launch=False)
+    if what == "hint-after-leave":
+        s.extra_env = {"WAYLAND_DEBUG": "1"}
     if what == "hint-at-edge":
         # Qt's Wayland log shows which surfaces the pointer enters.
         s.extra_env = {"WAYLAND_DEBUG": "1"}
