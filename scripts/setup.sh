@@ -43,6 +43,10 @@ test_packages=(
   desktop-file-utils appstream lintian
   # a real window manager to test the window's placement under
   openbox
+  # KDE's window manager on X11, whose title bar offers minimise and which
+  # answers no frame-extents request: the icon, the minimise and the centring
+  # are tested under it too
+  kwin-x11
   # the desktop styles the contrast and accessibility tests run the window in:
   # Qt's GTK platform theme (which apt recommends with Qt) and GTK's light,
   # dark and high-contrast themes
@@ -64,6 +68,13 @@ test_packages=(
   # GNOME's compositor, which leaves the title bar to the program, nested on
   # a private X server for the title-bar test
   mutter
+  # KDE's compositor on Wayland (run from a copy without its file capability,
+  # as a user the test makes) and its Breeze title bar, for the drill and the
+  # hint at the screen's edge there
+  kwin-wayland kwin-style-breeze
+  # a kiosk compositor, which gives its one window the whole screen, run
+  # headless as a user the test makes
+  cage
 )
 
 case "$need" in

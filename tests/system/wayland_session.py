@@ -301,5 +301,6 @@ def run_as_test_user(script, args, binary, shots, helpers=()):
         for option, path in helpers:
             out += [option, copy(path)]
         return out + ["--shots", stage_shots, copy(binary)]
-    return session.run_as_user(TEST_USER, script, ("session.py", "wayland_session.py", "atspi_reader.py"),
+    return session.run_as_user(TEST_USER, script,
+                               ("session.py", "wayland_session.py", "kwin_session.py", "atspi_reader.py"),
                                shots, arguments)

@@ -32,9 +32,22 @@ through grim pictures, sway's window tree and the accessibility bus:
                     pixel for pixel, that of the program freshly started at
                     the output's scale at that moment.
 
+  --check hint-after-leave  (KWin) the hint shows again, after half a
+                    second of rest, when the pointer leaves the window and
+                    comes back onto the same button or onto another one;
+  --check hint-at-edge  (KWin) the window at the bottom (--edge right: the
+                    right) edge of the screen, the pointer resting on the
+                    quit button for --rest seconds: the compositor never
+                    sends the pointer into the hint, no surface is made
+                    again and again, the program runs on.
+
 Usage: wayland_test.py [--check NAME] [--scale N] [--app-id ID] [--shots DIR]
                        [--pointer VIRTUAL_POINTER] [--platform wayland|xcb]
-                       <koropon binary>
+                       [--compositor sway|kwin] [--fake-input KWIN_FAKE_INPUT]
+                       [--rest SECONDS] [--edge bottom|right] <koropon binary>
+
+--compositor kwin runs the checks on KDE's KWin (kwin_session.py) instead of
+sway; --fake-input names its helper for keys and the pointer.
 
 --pointer names the helper that gives sway's seat a pointer; without it the
 clicks reach no window. --platform xcb runs the program through the XWayland
@@ -48,9 +61,11 @@ import glob
 import os
 import re
 import sys
+import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kwin_session  # noqa: E402
 import wayland_session  # noqa: E402
 from atspi_reader import AtspiReader  # noqa: E402
 from session import (BOARD_X, BOARD_Y, CLIENT_H, CLIENT_W, TILE_H, TILE_W, background,  # noqa: E402
@@ -543,6 +558,96 @@ def drill_rescaled(s):
     log("a whole drill through two scale changes graded 25 right")
 
 
+@check("hint-at-edge")
+def hint_at_edge(s, rest_s, edge):
+    """The window with its bottom (or right) edge on the screen's, the
+    pointer resting on the quit button for `rest_s` seconds: the hint takes
+    no pointer input (the compositor never sends the pointer into it), is
+    made once and not again and again, and the program keeps running."""
+    s.launch()
+    f = s.window["frame"]
+    x = (kwin_session.OUTPUT_SIZE[0] - f["width"]) // 2 if edge == "bottom" else kwin_session.OUTPUT_SIZE[0] - f["width"]
+    y = kwin_session.OUTPUT_SIZE[1] - f["height"]
+    s.move_frame(x, y)
+    cx, cy, _, _ = s.content_rect()
+    log("window frame at %s, client at %d,%d" % (s.window["frame"], cx, cy))
+    # Onto the window away from every button first, so that the window's
+    # surface is the one the pointer is in, then onto the quit button, near
+    # its bottom right where the hint has least room below and to the right.
+    s.pointer_to(cx + 300, cy + 470)
+    time.sleep(0.5)
+    with open(s.prog_log, "rb") as f:
+        before = len(f.read())
+    s.pointer_to(cx + 504 + 200, cy + 459 + 40)
+    t0 = time.monotonic()
+    while time.monotonic() - t0 < rest_s:
+        s.check_alive()
+        time.sleep(0.5)
+    with open(s.prog_log, "rb") as f:
+        f.seek(before)
+        during = f.read().decode(errors="replace")
+    # Each showing of the hint is a popup of the window's surface.
+    popups = re.findall(r"-> xdg_surface@\d+\.get_popup\(", during)
+    surfaces = re.findall(r"-> wl_compositor@\d+\.create_surface\(new id wl_surface@(\d+)\)", during)
+    enters = set(re.findall(r"wl_pointer@\d+\.enter\(\d+, wl_surface@(\d+),", during))
+    log("while the pointer rested %d s: the hint shown %d times, %d surfaces made, the pointer entered "
+        "surfaces %s" % (rest_s, len(popups), len(surfaces), sorted(enters)))
+    if len(enters) > 1:
+        fail("the compositor sent the pointer into another surface than the window's (%s): the hint"
+             % sorted(enters))
+    # The hint shows once and stays away after its display time; a loop
+    # shows it every half second.
+    if len(popups) > 2 or len(surfaces) > 2:
+        fail("the hint was shown %d times (%d surfaces made) while the pointer rested on the quit button "
+             "for %d s" % (len(popups), len(surfaces), rest_s))
+    s.desktop_shot("resting_on_quit")
+    log("the program ran on with the pointer resting on the quit button at the %s edge" % edge)
+
+
+def wayland_log_since(s, offset):
+    with open(s.prog_log, "rb") as f:
+        f.seek(offset)
+        return f.read().decode(errors="replace")
+
+
+def wayland_log_size(s):
+    with open(s.prog_log, "rb") as f:
+        return len(f.read())
+
+
+@check("hint-after-leave")
+def hint_after_leave(s):
+    """The pointer rests on a button until its hint has shown, leaves the
+    window, and comes back: onto the same button, and onto another one. Each
+    time the hint shows again, and not before the pointer has rested half a
+    second (Qt's Wayland log gives the times of the pointer's entering the
+    window and of the hint's showing)."""
+    s.launch()
+    cx, cy, _, _ = s.content_rect()
+    start, grade = (cx + 612, cy + 81), (cx + 612, cy + 133)
+    for name, back in (("the same button", start), ("another button", grade)):
+        s.pointer_to(*start)
+        time.sleep(1.0)
+        s.pointer_to(cx + 300, cy - 200)  # above the window, off it
+        time.sleep(0.5)
+        offset = wayland_log_size(s)
+        s.pointer_to(*back)
+        time.sleep(2.0)
+        during = wayland_log_since(s, offset)
+        enter = re.search(r"\[ *(\d+\.\d+)\] wl_pointer@\d+\.enter\(", during)
+        popup = re.search(r"\[ *(\d+\.\d+)\]  -> xdg_surface@\d+\.get_popup\(", during)
+        if not enter:
+            fail("back onto %s: the pointer never entered the window" % name)
+        if not popup:
+            log("\n".join(l for l in during.splitlines() if "pointer" in l or "popup" in l)[-3000:])
+            fail("back onto %s after leaving the window: no hint showed" % name)
+        waited_ms = float(popup.group(1)) - float(enter.group(1))
+        log("back onto %s: the hint showed %.0f ms after the pointer entered" % (name, waited_ms))
+        if waited_ms < 450:
+            fail("back onto %s: the hint showed %.0f ms after the pointer came back, not after half a "
+                 "second of rest" % (name, waited_ms))
+
+
 # --------------------------------------------------------------------- main
 
 def installed_app_id(binary):
@@ -557,7 +662,8 @@ def installed_app_id(binary):
 def main():
     args = sys.argv[1:]
     opts = {"--check": "drill", "--scale": "1", "--app-id": None, "--shots": None, "--pointer": None,
-            "--platform": "wayland"}
+            "--platform": "wayland", "--compositor": "sway", "--fake-input": None, "--rest": "60",
+            "--edge": "bottom"}
     while len(args) > 1 and args[0] in opts:
         opts[args[0]] = args[1]
         args = args[2:]
@@ -575,22 +681,37 @@ def main():
         name += "_at_scale_" + opts["--scale"]
     if opts["--platform"] != "wayland":
         name += "_" + opts["--platform"]
+    if opts["--compositor"] != "sway":
+        name = "%s_%s" % (opts["--compositor"], name)
     shots = opts["--shots"] or os.path.join(build, "tests", "system", name + "_shots")
     app = opts["--app-id"] or installed_app_id(binary)
     if what == "app-id" and not app:
         print("FAIL: no desktop entry found beside %s" % binary, file=sys.stderr)
         return 1
     if os.geteuid() == 0:
-        passed = ["--check", what, "--scale", opts["--scale"], "--platform", opts["--platform"]]
+        passed = ["--check", what, "--scale", opts["--scale"], "--platform", opts["--platform"],
+                  "--compositor", opts["--compositor"], "--rest", opts["--rest"], "--edge", opts["--edge"]]
         if app:
             passed += ["--app-id", app]
-        helpers = [("--pointer", os.path.abspath(opts["--pointer"]))] if opts["--pointer"] else []
+        helpers = [(option, os.path.abspath(opts[option])) for option in ("--pointer", "--fake-input")
+                   if opts[option]]
         return wayland_session.run_as_test_user(os.path.abspath(__file__), passed, binary, shots, helpers)
-    s = wayland_session.WaylandSession(binary, name, shots, scale=int(opts["--scale"]), pointer=opts["--pointer"],
-                                       platform=opts["--platform"])
+    if opts["--compositor"] == "kwin":
+        s = kwin_session.KWinSession(binary, name, shots, fake_input=opts["--fake-input"],
+                                     platform=opts["--platform"], scale=int(opts["--scale"]))
+    else:
+        s = wayland_session.WaylandSession(binary, name, shots, scale=int(opts["--scale"]),
+                                           pointer=opts["--pointer"], platform=opts["--platform"])
     checks = CHECKS[what]
     if what == "app-id":
         return wayland_session.run_checks(s, lambda s: checks(s, app), launch=False)
+    if what == "hint-after-leave":
+        s.extra_env = {"WAYLAND_DEBUG": "1"}
+    if what == "hint-at-edge":
+        # Qt's Wayland log shows which surfaces the pointer enters.
+        s.extra_env = {"WAYLAND_DEBUG": "1"}
+        return wayland_session.run_checks(s, lambda s: checks(s, int(opts["--rest"]), opts["--edge"]),
+                                          launch=False)
     return wayland_session.run_checks(s, checks, launch=False)
 
 
