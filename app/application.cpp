@@ -53,7 +53,7 @@ void keepGtkAccessibilityBridgeOut()
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
-    controls::setTitle(applicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
+    controls::setErrorBoxTitle(applicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
     // The desktop finds the program's menu entry, and so its name and icon,
     // by these. On Wayland the desktop file name is the app id. On X11 Qt
     // writes the executable's name as WM_CLASS's instance and the

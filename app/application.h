@@ -44,7 +44,7 @@ class Application : public QApplication {
     Q_OBJECT
 
 public:
-    // Sets title() from argv[0], names the program to the desktop (the
+    // Sets the error box's title from argv[0], names the program to the desktop (the
     // desktop file name, which Wayland takes as the app id, and the X11
     // window class), makes the character type UTF-8 and installs Qt's
     // Japanese texts.

@@ -9,6 +9,10 @@ namespace koropon::app {
 
 QPalette designPalette()
 {
+    // Qt 6.4's Fusion style offers the same colours as its standard palette
+    // (every role of every group). They are written out rather than taken
+    // from there, since a later Qt derives that palette from the desktop's
+    // light or dark scheme, which is what the window must not follow.
     // Active and inactive windows look alike; a disabled control greys its
     // text and its bevel.
     struct Role {

@@ -161,20 +161,20 @@ void AlignedEdit::paintFlatFrame(QPainter& painter)
     if (focusBorder_ && (mouseOver_ || hasFocus())) {
         // A sunken edge: shadow along the top and left, light along the
         // bottom and right.
-        painter.setPen(kBtnHighlight.resolved(system));
+        painter.setPen(kLight.resolved(system));
         painter.drawLine(ring.bottomLeft(), ring.bottomRight());
         painter.drawLine(ring.topRight(), ring.bottomRight());
-        painter.setPen(kBtnShadow.resolved(system));
+        painter.setPen(kDark.resolved(system));
         painter.drawLine(ring.topLeft(), ring.topRight());
         painter.drawLine(ring.topLeft(), ring.bottomLeft());
         ring.adjust(1, 1, -1, -1);
-        drawRing(controls::kBtnFace.resolved(system));
+        drawRing(controls::kButton.resolved(system));
     } else {
         const QColor parentColour = parentBackground();
         drawRing(parentColour);
         drawRing(parentColour);
     }
-    drawRing(controls::kWindow.resolved(system));
+    drawRing(controls::kBase.resolved(system));
 }
 
 void AlignedEdit::redrawFlatFrame()
@@ -472,7 +472,7 @@ QColor AlignedEdit::parentBackground() const
 {
     const QWidget* parent = parentWidget();
     return parent ? parent->palette().color(parent->backgroundRole())
-                  : controls::kBtnFace.resolved(systemPalette());
+                  : controls::kButton.resolved(systemPalette());
 }
 
 void AlignedEdit::applyColors()

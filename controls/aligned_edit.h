@@ -34,9 +34,6 @@ public:
     using KeyFilter = std::function<std::optional<char32_t>(char32_t key)>;
     void setKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
 
-    const QString& about() const { return about_; }
-    void setAbout(const QString& value) { about_ = value; }
-
     // Mirrored when the layout direction is right-to-left; centred stays centred.
     TextAlignment textAlignment() const { return alignment_; }
     void setTextAlignment(TextAlignment value);
@@ -108,16 +105,15 @@ private:
     void applyColors();
 
     KeyFilter keyFilter_;
-    QString about_;
     TextAlignment alignment_ = TextAlignment::LeftJustify;
     bool autoSelect_ = true;
-    controls::Color color_ = controls::kWindow;
-    controls::Color fontColor_ = controls::kWindowText;
+    controls::Color color_ = controls::kBase;
+    controls::Color fontColor_ = controls::kText;
     bool parentColor_ = false;
     bool flat_ = false;
     bool focusBorder_ = true;
     bool mouseOver_ = false;
-    controls::Color savedColor_ = controls::kWindow;
+    controls::Color savedColor_ = controls::kBase;
     bool savedParentColor_ = false;
     // Entered and not left since: the box is its window's focus child, also
     // while the window itself is inactive.

@@ -32,16 +32,15 @@ private:
     int role_ = kNoRole;
 };
 
-// The window's named colours. The desktop's own ones are the palette roles
-// of the same purpose.
+// The desktop's colours, named by the palette role they are.
+constexpr Color kButton = Color::role(QPalette::Button);
+constexpr Color kToolTipBase = Color::role(QPalette::ToolTipBase);
+constexpr Color kText = Color::role(QPalette::Text);
+constexpr Color kBase = Color::role(QPalette::Base);
+constexpr Color kDark = Color::role(QPalette::Dark);   // the dark 3D edge
+constexpr Color kLight = Color::role(QPalette::Light); // the light 3D edge
+// The design's own colours, named by colour.
 constexpr Color kMoneyGreen = Color::rgb(192, 220, 192);
-constexpr Color kBtnFace = Color::role(QPalette::Button);         // button face
-constexpr Color kInfoBk = Color::role(QPalette::ToolTipBase);     // tool tip background
-constexpr Color kWindowText = Color::role(QPalette::Text);        // text-field text
-constexpr Color kWindow = Color::role(QPalette::Base);            // text-field background
-constexpr Color kInfoText = Color::role(QPalette::ToolTipText);   // tool tip text
-constexpr Color kBtnShadow = Color::role(QPalette::Dark);         // the dark 3D edge
-constexpr Color kBtnHighlight = Color::role(QPalette::Light);     // the light 3D edge
 constexpr Color kTeal = Color::rgb(0, 128, 128);
 constexpr Color kNavy = Color::rgb(0, 0, 128);
 constexpr Color kBlue = Color::rgb(0, 0, 255);

@@ -46,7 +46,7 @@ void report(std::string_view utf8Message) noexcept
 {
     try {
         const QString message = QString::fromUtf8(utf8Message.data(), qsizetype(utf8Message.size()));
-        currentReporter()(title(), errorBoxText(message));
+        currentReporter()(errorBoxTitle(), errorBoxText(message));
     } catch (...) {
         // The reporter is the end of the line: a failure here has no one
         // left to tell but stderr.
@@ -63,12 +63,12 @@ QString errorBoxText(const QString& message)
     return message + u'.';
 }
 
-QString title()
+QString errorBoxTitle()
 {
     return storedTitle();
 }
 
-void setTitle(QString title)
+void setErrorBoxTitle(QString title)
 {
     storedTitle() = std::move(title);
 }

@@ -22,8 +22,8 @@ namespace koropon::controls {
 QString errorBoxText(const QString& message);
 
 // The title of the error box. The application sets it from argv[0].
-QString title();
-void setTitle(QString title);
+QString errorBoxTitle();
+void setErrorBoxTitle(QString title);
 
 // Shows one error. The default puts up a modal box with the stop icon and
 // an OK button over the active window; tests install one that records.
@@ -32,7 +32,7 @@ using ErrorReporter = std::function<void(const QString& title, const QString& te
 // An empty reporter restores the default.
 void setErrorReporter(ErrorReporter reporter);
 
-// Reports through the reporter with title() as the box title and errorBoxText of
+// Reports through the reporter with errorBoxTitle() as the box title and errorBoxText of
 // the exception's (UTF-8) message as text. Never throws.
 void showException(const std::exception& error) noexcept;
 

@@ -12,9 +12,9 @@ char32_t keyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return ctrl ? 10 : 13;
+        return ctrl ? U'\n' : kReturnChar;
     case Qt::Key_Backspace:
-        return ctrl ? 127 : 8;
+        return ctrl ? 127 : kBackspaceChar;
     case Qt::Key_Escape:
         return 27;
     case Qt::Key_Tab:

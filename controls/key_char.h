@@ -20,6 +20,10 @@ namespace koropon::controls {
 // window, and plain Tab and Backtab move the focus.
 char32_t keyToChar(int key, Qt::KeyboardModifiers modifiers, const QString& text);
 
+// The characters of Return and Backspace, as a key filter sees them.
+inline constexpr char32_t kReturnChar = U'\r';
+inline constexpr char32_t kBackspaceChar = U'\b';
+
 // One character of text that an input method commits. Full-width digits
 // count as the digits they show, since that is what a learner typing with a
 // Japanese input method switched on means; printable ASCII is taken as typed;

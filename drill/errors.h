@@ -1,6 +1,6 @@
 // The program's exception classes. Every failure the program reports to the
-// user is one of these; the window's dispatcher catches `Exception` and shows
-// what() in the error box. Messages are UTF-8.
+// user is one of these; controls::dispatch catches it, as any
+// std::exception, and shows what() in the error box. Messages are UTF-8.
 #pragma once
 
 #include <stdexcept>

@@ -148,7 +148,7 @@ void HintController::settingsChanged()
 QWidget* HintController::hintControlOf(QWidget* w)
 {
     for (; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        if (w->property("ShowHint").toBool())
+        if (!w->toolTip().isEmpty())
             return w;
     }
     return nullptr;
@@ -156,16 +156,17 @@ QWidget* HintController::hintControlOf(QWidget* w)
 
 QString HintController::hintTextOf(const QWidget* control)
 {
-    return control->property("Hint").toString().section(QLatin1Char('|'), 0, 0);
+    return control->toolTip().section(QLatin1Char('|'), 0, 0);
 }
 
 bool HintController::eventFilter(QObject* watched, QEvent* event)
 {
-    controls::dispatch([&] { filterEvent(watched, *event); });
-    return false;
+    bool taken = false;
+    controls::dispatch([&] { taken = filterEvent(watched, *event); });
+    return taken;
 }
 
-void HintController::filterEvent(QObject* watched, QEvent& event)
+bool HintController::filterEvent(QObject* watched, QEvent& event)
 {
     switch (event.type()) {
     case QEvent::MouseMove:
@@ -189,11 +190,16 @@ void HintController::filterEvent(QObject* watched, QEvent& event)
         if (watched == QCoreApplication::instance())
             queueSettingsChange();
         break;
+    case QEvent::ToolTip:
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && hintControlOf(widget))
+            return true;
+        break;
     default:
-        if (HintWindow::isHintMessage(event))
+        if (HintWindow::endsHint(event))
             cancelHint();
         break;
     }
+    return false;
 }
 
 void HintController::mouseMoved(QPoint global)
@@ -206,20 +212,18 @@ void HintController::mouseMoved(QPoint global)
     // A hint that is up stays put while the pointer moves over its control.
     if (control == hintControl_ && hintControlRect_.contains(global))
         return;
-    const int delay = hintActive_ ? kHintShortPause : kHintPause;
-    if (hintActive_ && delay == 0) {
+    // While a hint is active, the next control's hint shows at once.
+    if (hintActive_) {
         hintControl_ = control;
-        activateHintAt(global);
+        showHintAt(global);
         return;
     }
-    const bool wasActive = hintActive_;
     cancelHint();
-    hintActive_ = wasActive;
     hintControl_ = control;
-    startHintTimer(delay, TimerUse::Show);
+    startHintTimer(kHintPause, TimerUse::Show);
 }
 
-void HintController::activateHintAt(QPoint pointer)
+void HintController::showHintAt(QPoint pointer)
 {
     hintActive_ = false;
     QWidget* under = widgetAt(pointer);
@@ -237,14 +241,14 @@ void HintController::activateHintAt(QPoint pointer)
         window_ = createHintWindow();
 
     const QScreen* screen = QGuiApplication::primaryScreen();
-    QRect rect = window_->calcHintRect(screen ? screen->geometry().width() : 800, text);
+    QRect rect = window_->boundingRect(screen ? screen->geometry().width() : 800, text);
     const QCursor* cursor = QGuiApplication::overrideCursor();
     const int margin = cursorMarginOf(cursor ? *cursor : under->cursor());
     rect.moveTopLeft(pointer + QPoint(0, margin));
 
     hintControlRect_ = screenRectOf(hintControl_);
     window_->setColor(QToolTip::palette().color(QPalette::ToolTipBase));
-    window_->activateHint(rect, text);
+    window_->showText(rect, text);
     startHintTimer(kHintHidePause, TimerUse::Hide);
 }
 
@@ -261,7 +265,7 @@ void HintController::timerFired(TimerUse use)
 {
     timerUse_ = TimerUse::None;
     if (use == TimerUse::Show) {
-        activateHintAt(QCursor::pos());
+        showHintAt(QCursor::pos());
     } else if (window_) {
         // The control and the active flag stay: the hint does not come back
         // on this control, and the next control shows its hint at once.

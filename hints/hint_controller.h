@@ -35,13 +35,17 @@ std::unique_ptr<HintEnvironment> systemHintEnvironment();
 
 enum class HintState { Idle, Waiting, Showing, Expired };
 
-// Controls offer a hint through two dynamic properties: "ShowHint" (bool)
-// and "Hint" (text; only the part before a "|" is shown). QWidget::toolTip
-// stays unused, or Qt would show a tooltip of its own as well.
+// A control offers a hint as its tool tip; only the part before a "|" is
+// shown, and the whole text is what a screen reader reads as the control's
+// description. The controller takes every QEvent::ToolTip of a control with
+// a hint, so that Qt's own small tool tip never shows beside the enlarged
+// one. When the hint shows is the controller's own rule: the design's
+// pauses, on the environment's clock, from the pointer's moves and its
+// arrival in a window; Qt's tool-tip event comes from a timer that only a
+// move restarts, only in the active window, and after the style's delay.
 class HintController : public QObject {
 public:
     static constexpr int kHintPause = 500;        // first-show delay
-    static constexpr int kHintShortPause = 0;     // re-show delay while a hint is active
     static constexpr int kHintHidePause = 2500;   // display time
 
     // Filters every event of the application from now on. Hints start on,
@@ -76,8 +80,8 @@ public:
     // Re-creates the hint window so that it reads the system font again.
     void settingsChanged();
 
-    // The first control from `w` up through its parents whose "ShowHint" is
-    // on, or null.
+    // The first control from `w` up through its parents that has a tool
+    // tip, or null.
     static QWidget* hintControlOf(QWidget* w);
     static QString hintTextOf(const QWidget* control);
 
@@ -87,9 +91,10 @@ protected:
 private:
     enum class TimerUse { None, Show, Hide };
 
-    void filterEvent(QObject* watched, QEvent& event);
+    // True when the event is taken: a tool tip that the hint replaces.
+    bool filterEvent(QObject* watched, QEvent& event);
     void mouseMoved(QPoint global);
-    void activateHintAt(QPoint pointer);
+    void showHintAt(QPoint pointer);
     void startHintTimer(int ms, TimerUse use);
     void timerFired(TimerUse use);
     void queueSettingsChange();
@@ -109,7 +114,5 @@ private:
     TimerUse timerUse_ = TimerUse::None;
     bool settingsChangeQueued_ = false;
 };
-
-inline HintController& hintController() { return HintController::instance(); }
 
 } // namespace koropon::hints

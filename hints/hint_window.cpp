@@ -132,29 +132,29 @@ HintWindow::HintWindow()
     };
 }
 
-void HintWindow::paint(QPainter& canvas)
+void HintWindow::paintText(QPainter& painter)
 {
     // The text colour follows the system's at every paint.
-    canvas.setPen(QToolTip::palette().color(QPalette::ToolTipText));
-    canvas.setFont(font());
+    painter.setPen(QToolTip::palette().color(QPalette::ToolTipText));
+    painter.setFont(font());
     const QRect client = rect().adjusted(1, 1, -1, -1);
     // No Qt::TextShowMnemonic: "&" is drawn as is.
-    canvas.drawText(client.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text_);
+    painter.drawText(client.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text_);
 }
 
-void HintWindow::paintNonClient(QPainter& canvas)
+void HintWindow::paintFrame(QPainter& painter)
 {
-    qDrawShadePanel(&canvas, rect(), palette(), false, 1, nullptr);
+    qDrawShadePanel(&painter, rect(), palette(), false, 1, nullptr);
 }
 
-void HintWindow::activateHint(QRect rect, const QString& hint)
+void HintWindow::showText(QRect rect, const QString& text)
 {
     // A screen reader speaks a tool tip when told that it shows. Qt tells of
     // no tool tip window showing, so the hint does, also when one hint takes
     // the place of another in the window that is already up.
-    const bool renamed = hint != text_;
+    const bool renamed = text != text_;
     const bool announce = renamed || !isVisible();
-    text_ = hint;
+    text_ = text;
     if (renamed) {
         QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&nameChanged);
@@ -176,19 +176,14 @@ void HintWindow::activateHint(QRect rect, const QString& hint)
     lastShownMs_ = clock_();
 }
 
-void HintWindow::activateHintData(const QRect& rect, const QString& hint, const QVariant&)
+QRect HintWindow::boundingRect(int maxWidth, const QString& text) const
 {
-    activateHint(rect, hint);
+    const QRect extent = fontMetrics().boundingRect(QRect(0, 0, maxWidth, 0),
+                                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    return QRect(0, 0, extent.width() + 6, extent.height() + 2);
 }
 
-QRect HintWindow::calcHintRect(int maxWidth, const QString& hint) const
-{
-    const QRect text = fontMetrics().boundingRect(QRect(0, 0, maxWidth, 0),
-                                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, hint);
-    return QRect(0, 0, text.width() + 6, text.height() + 2);
-}
-
-bool HintWindow::isHintMessage(const QEvent& event)
+bool HintWindow::endsHint(const QEvent& event)
 {
     switch (event.type()) {
     case QEvent::KeyPress:
@@ -217,10 +212,10 @@ void HintWindow::setColor(const QColor& color)
 
 void HintWindow::paintEvent(QPaintEvent*)
 {
-    QPainter canvas(this);
-    canvas.fillRect(rect(), color_);
-    paintNonClient(canvas);
-    paint(canvas);
+    QPainter painter(this);
+    painter.fillRect(rect(), color_);
+    paintFrame(painter);
+    paintText(painter);
 }
 
 EnlargedHintWindow::EnlargedHintWindow()

@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
-#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -47,22 +46,21 @@ public:
     HintWindow();
 
     // Paints the text inside the border, 2 pixels in from the left and top.
-    virtual void paint(QPainter& canvas);
+    virtual void paintText(QPainter& painter);
     // Paints the one-pixel raised border around the whole window.
-    virtual void paintNonClient(QPainter& canvas);
+    virtual void paintFrame(QPainter& painter);
 
-    // Shows `hint` at `rect` (screen coordinates) without taking the focus.
+    // Shows `text` at `rect` (screen coordinates) without taking the focus.
     // The window is 4 pixels taller than `rect` and is kept on the desktop.
-    virtual void activateHint(QRect rect, const QString& hint);
-    virtual void activateHintData(const QRect& rect, const QString& hint, const QVariant& data);
+    virtual void showText(QRect rect, const QString& text);
 
-    // The rectangle, at (0, 0), that `hint` needs when wrapped within
+    // The rectangle, at (0, 0), that `text` needs when wrapped within
     // `maxWidth`: the text's extent plus 6 pixels across and 2 down.
-    virtual QRect calcHintRect(int maxWidth, const QString& hint) const;
+    virtual QRect boundingRect(int maxWidth, const QString& text) const;
 
     // True for the events that end a hint: keys, mouse buttons, the wheel,
     // and pointer moves over a window frame.
-    static bool isHintMessage(const QEvent& event);
+    static bool endsHint(const QEvent& event);
 
     QString text() const { return text_; }
     QColor color() const { return color_; }

@@ -152,7 +152,7 @@ QString HeaderTile::fontKey() const
 
 QString HeaderTile::cacheKey(qreal dpr) const
 {
-    // Everything Paint reads: the two colours as they resolve, the font, the
+    // Everything paint() reads: the two colours as they resolve, the font, the
     // palette's bevel colours, the size, the pixel ratio, the direction and
     // the text. Built on every paint, so without QString::arg's passes.
     auto hex = [](quint64 v) { return QString::number(v, 16); };
@@ -215,7 +215,8 @@ void DrillButton::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down:
-        emit arrowPressed(e->key() == Qt::Key_Right || e->key() == Qt::Key_Down);
+        emit arrowPressed(e->key() == Qt::Key_Right || e->key() == Qt::Key_Down ? Direction::Forward
+                                                                             : Direction::Backward);
         return;
     default:
         break;

@@ -5,6 +5,7 @@
 
 #include "controls/colors.h"
 #include "drill/grading.h"
+#include "window/direction.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -24,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    controls::Color color_ = controls::kBtnFace;
+    controls::Color color_ = controls::kButton;
 };
 
 // An opaque one-line label that sizes itself to its text, keeping its left
@@ -61,8 +62,8 @@ private:
 
     QString text_;
     QString fontKey_;
-    controls::Color color_ = controls::kBtnFace;
-    controls::Color fontColor_ = controls::kWindowText;
+    controls::Color color_ = controls::kButton;
+    controls::Color fontColor_ = controls::kText;
 };
 
 // A push button that is drawn as the default button while it has the focus,
@@ -75,8 +76,9 @@ public:
     explicit DrillButton(QWidget* parent);
 
 signals:
-    // Right or Down (forward), Left or Up: the window moves the focus.
-    void arrowPressed(bool forward);
+    // Right or Down (forward), Left or Up (backward): the window moves the
+    // focus.
+    void arrowPressed(Direction direction);
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

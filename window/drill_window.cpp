@@ -2,8 +2,10 @@
 
 #include "controls/aligned_edit.h"
 #include "controls/colors.h"
-#include "controls/current_control.h"
 #include "controls/error_box.h"
+#include "controls/key_char.h"
+#include "desktop/adaptations.h"
+#include "desktop/current_control_tracker.h"
 #include "drill/clock.h"
 #include "drill/grading.h"
 #include "drill/spoken_words.h"
@@ -13,10 +15,8 @@
 #include "resources/logo.h"
 #include "window/focus_request.h"
 #include "window/fonts.h"
-#include "window/frame_extents.h"
 #include "window/logo_image.h"
 #include "window/window_definition.h"
-#include "window/window_guards.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -73,13 +73,14 @@ bool isTabStop(const QWidget* w) { return w->focusPolicy() & Qt::TabFocus; }
 // One step at a time from `from` (or from the end the direction starts at,
 // when `from` is not in the list) until `accept` takes an entry; the start is
 // tried last, so an only candidate keeps the focus.
-QWidget* walk(const std::vector<QWidget*>& list, QWidget* from, bool forward,
+QWidget* walk(const std::vector<QWidget*>& list, QWidget* from, Direction direction,
               const std::function<bool(QWidget*)>& accept)
 {
     const int n = static_cast<int>(list.size());
     if (n == 0)
         return nullptr;
     const auto it = std::find(list.begin(), list.end(), from);
+    const bool forward = direction == Direction::Forward;
     const int start = it != list.end() ? int(it - list.begin()) : (forward ? n - 1 : 0);
     for (int step = 1; step <= n; ++step) {
         const int i = ((start + (forward ? step : -step)) % n + n) % n;
@@ -113,8 +114,6 @@ DrillWindow::DrillWindow(Counters counters)
     createControls();
     updateAccessibleNames();
     qApp->installEventFilter(new PendingFocusFlusher(this));
-    new WholeRepaintOnNewFrame(this);
-    new NormalStateKeeper(this);
     dispatch([this] { onCreated(); });
 }
 
@@ -129,8 +128,8 @@ void DrillWindow::createControls()
     clockTimer_ = new ClockTimer(this, kClockPeriodMs);
     clockTimer_->setObjectName("Timer1");
     connect(clockTimer_, &QTimer::timeout, this, [this] { dispatch([this] { onClockTick(); }); });
-    currentControl_ = new CurrentControl(this);
-    connect(currentControl_, &CurrentControl::changed, this,
+    currentControl_ = &desktop::adapt(*this);
+    connect(currentControl_, &desktop::CurrentControlTracker::changed, this,
             [this](QWidget* previous, QWidget* current) { onCurrentControlChanged(previous, current); });
 
     answerCells_.assign(kAnswerCellCount, nullptr);
@@ -139,10 +138,7 @@ void DrillWindow::createControls()
         w->setObjectName(QString::fromStdString(def.name));
         w->setFont(makeFont(def.face, def.fontPx, def.bold));
         w->setGeometry(def.left, def.top, def.width, def.height);
-        if (!def.hint.empty()) {
-            w->setProperty("Hint", QString::fromStdString(def.hint));
-            w->setProperty("ShowHint", true);
-        }
+        w->setToolTip(QString::fromStdString(def.hint));
         if (def.tab >= 0)
             tabOrder_[def.tab] = w;
     }
@@ -169,7 +165,7 @@ QWidget* DrillWindow::createControl(const ControlDef& def)
         button->setText(text);
         connect(button, &QPushButton::clicked, this, [this, onClicked] { dispatch([&] { (this->*onClicked)(); }); });
         connect(button, &DrillButton::arrowPressed, this,
-                [this, button](bool forward) { dispatch([&] { arrowWalk(button, forward); }); });
+                [this, button](Direction direction) { dispatch([&] { arrowWalk(button, direction); }); });
         return button;
     };
     const auto newTile = [&] {
@@ -253,9 +249,10 @@ AlignedEdit* DrillWindow::answerCell(int row, int column) const { return answerC
 void DrillWindow::onCreated()
 {
     setFixedSize(kClientWidth, kClientHeight);
-    hints::hintController().setHintWindowClass<hints::EnlargedHintWindow>();
-    hints::hintController().setShowHint(false);
-    hints::hintController().setShowHint(true);
+    hints::HintController& hints = hints::HintController::instance();
+    hints.setHintWindowClass<hints::EnlargedHintWindow>();
+    hints.setShowHint(false);
+    hints.setShowHint(true);
 }
 
 void DrillWindow::onStartClicked()
@@ -268,7 +265,7 @@ void DrillWindow::onStartClicked()
     AlignedEdit* first = answerCell(1, 1);
     const auto emptyFirstCell = qScopeGuard([first] { first->setText(QString()); });
     for (AlignedEdit* cell : answerCells_) {
-        cell->setColor(kInfoBk);
+        cell->setColor(kToolTipBase);
         cell->setFontColor(kTeal);
         cell->setAccessibleDescription(QString());
         if (cell != first)
@@ -332,11 +329,11 @@ void DrillWindow::onClockTick()
 
 std::optional<char32_t> DrillWindow::filterCellKey(char32_t key)
 {
-    if (key == 13) {
-        postNextControl(this, true);
+    if (key == kReturnChar) {
+        postNextControl(this, Direction::Forward);
         return std::nullopt;
     }
-    if ((key >= u'0' && key <= u'9') || key == 8)
+    if ((key >= u'0' && key <= u'9') || key == kBackspaceChar)
         return key;
     return std::nullopt;
 }
@@ -361,8 +358,8 @@ void DrillWindow::onCellEntered(int cell)
 
 void DrillWindow::onCellLeft(int cell)
 {
-    answerCells_[cell]->setColor(kInfoBk);
-    setHeaderColors(cell, kBtnFace);
+    answerCells_[cell]->setColor(kToolTipBase);
+    setHeaderColors(cell, kButton);
 }
 
 // A cell's headers are the tiles of its column and its row, known from
@@ -381,22 +378,22 @@ std::vector<QWidget*> DrillWindow::tabOrderList() const
     return list;
 }
 
-bool DrillWindow::selectNext(bool forward)
+bool DrillWindow::selectNext(Direction direction)
 {
-    QWidget* next = walk(tabOrderList(), focusWidget(), forward, [this](QWidget* w) {
+    QWidget* next = walk(tabOrderList(), focusWidget(), direction, [this](QWidget* w) {
         return w->isVisibleTo(this) && w->isEnabledTo(this) && isTabStop(w);
     });
     if (!next)
         return false;
-    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    next->setFocus(direction == Direction::Forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
-void DrillWindow::arrowWalk(QWidget* from, bool forward)
+void DrillWindow::arrowWalk(QWidget* from, Direction direction)
 {
     std::vector<QWidget*> children = tabOrderList();
     children.erase(children.begin()); // the board itself
-    QWidget* next = walk(children, from, forward,
+    QWidget* next = walk(children, from, direction,
                          [this](QWidget* w) { return w->isVisibleTo(this) && w->isEnabledTo(this); });
     if (next)
         next->setFocus(Qt::OtherFocusReason);
@@ -427,8 +424,8 @@ void DrillWindow::updateAccessibleNames()
 bool DrillWindow::event(QEvent* e)
 {
     if (e->type() == NextControlEvent::eventType()) {
-        const bool forward = static_cast<NextControlEvent*>(e)->forward();
-        dispatch([&] { selectNext(forward); });
+        const Direction direction = static_cast<NextControlEvent*>(e)->direction();
+        dispatch([&] { selectNext(direction); });
         return true;
     }
     return QWidget::event(e);
@@ -436,36 +433,8 @@ bool DrillWindow::event(QEvent* e)
 
 bool DrillWindow::focusNextPrevChild(bool next)
 {
-    selectNext(next);
+    selectNext(next ? Direction::Forward : Direction::Backward);
     return true;
-}
-
-void DrillWindow::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (centred_)
-        return;
-    centred_ = true;
-    // The window is centred by its outer size, frame included. The window
-    // manager adds the frame only when the window is mapped, which is after
-    // this event, so the frame is asked for beforehand: placed by what the
-    // toolkit knows now, the frame would be missing from the sum.
-    const QRect desktop = screen() ? screen()->virtualGeometry() : QRect();
-    std::optional<QMargins> frame = frameExtentsBeforeMapping(*this);
-    if (!frame) {
-        // Whatever the toolkit knows of the frame: nothing on a first showing.
-        const QRect inner = geometry(), outer = frameGeometry();
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    }
-    const QSize outer = size().grownBy(*frame);
-    const QPoint outerTopLeft(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
-                              desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
-    setGeometry(QRect(outerTopLeft + QPoint(frame->left(), frame->top()), size()));
-    // A window manager gives a new window the keyboard; without one, the
-    // window takes it, once its mapping has been asked for, which is after
-    // this event.
-    QMetaObject::invokeMethod(this, [this] { focusWithoutWindowManager(*this); }, Qt::QueuedConnection);
 }
 
 void DrillWindow::resizeEvent(QResizeEvent* e)

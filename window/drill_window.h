@@ -18,7 +18,9 @@
 
 namespace koropon::controls {
 class AlignedEdit;
-class CurrentControl;
+}
+namespace koropon::desktop {
+class CurrentControlTracker;
 }
 
 namespace koropon::window {
@@ -62,14 +64,12 @@ public:
 
     // The drill: column headers, row headers and the answer table.
     const drill::HeaderList& columnHeaders() const { return columnHeaders_; }
-    const drill::HeaderList& rowHeaders() const { return rowHeaders_; }
     const drill::AnswerTable& answers() const { return answers_; }
-    drill::RandomSource& randomSource() { return random_; }
 
     // The control that has the focus, or would have it were the window
     // active; null when none has. The tracker says when it changes.
     QWidget* currentControl() const;
-    controls::CurrentControl& currentControlTracker() const { return *currentControl_; }
+    desktop::CurrentControlTracker& currentControlTracker() const { return *currentControl_; }
 
     // Handlers. createControls() connects each through controls::dispatch, the
     // one place where an exception becomes the error box.
@@ -93,12 +93,11 @@ public:
     // The board and its windowed children in tab order.
     std::vector<QWidget*> tabOrderList() const;
     // Moves the focus by the window's focus walk; false if nothing took it.
-    bool selectNext(bool forward);
+    bool selectNext(Direction direction);
 
 protected:
     bool event(QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
-    void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -107,7 +106,7 @@ private:
     void createControls();
     QWidget* createControl(const ControlDef& def);
     void setHeaderColors(int cell, controls::Color color);
-    void arrowWalk(QWidget* from, bool forward);
+    void arrowWalk(QWidget* from, Direction direction);
     // The hint a control shows, which a screen reader reads as its
     // description.
     static QString hintOf(const QWidget* control);
@@ -134,7 +133,7 @@ private:
     DrillButton* quitButton_ = nullptr;
     HistoryListBox* historyList_ = nullptr;
     ClockTimer* clockTimer_ = nullptr;
-    controls::CurrentControl* currentControl_ = nullptr;
+    desktop::CurrentControlTracker* currentControl_ = nullptr;
     HeaderTile* cornerTile_ = nullptr;
     std::array<HeaderTile*, 5> columnHeaderTiles_{};
     std::array<HeaderTile*, 5> rowHeaderTiles_{};
@@ -143,7 +142,6 @@ private:
     drill::HeaderList rowHeaders_;
     drill::AnswerTable answers_;
     drill::DrillClock clock_;
-    bool centred_ = false;
 };
 
 } // namespace koropon::window

@@ -11,9 +11,9 @@ QEvent::Type NextControlEvent::eventType()
     return type;
 }
 
-void postNextControl(QObject* window, bool forward)
+void postNextControl(QObject* window, Direction direction)
 {
-    QCoreApplication::postEvent(window, new NextControlEvent(forward));
+    QCoreApplication::postEvent(window, new NextControlEvent(direction));
 }
 
 PendingFocusFlusher::PendingFocusFlusher(QObject* window) : QObject(window), window_(window) {}

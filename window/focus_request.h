@@ -4,6 +4,8 @@
 // so a digit typed right after Enter lands in the next cell.
 #pragma once
 
+#include "window/direction.h"
+
 #include <QEvent>
 #include <QObject>
 
@@ -11,17 +13,17 @@ namespace koropon::window {
 
 class NextControlEvent : public QEvent {
 public:
-    explicit NextControlEvent(bool forward) : QEvent(eventType()), forward_(forward) {}
-    bool forward() const { return forward_; }
+    explicit NextControlEvent(Direction direction) : QEvent(eventType()), direction_(direction) {}
+    Direction direction() const { return direction_; }
     static QEvent::Type eventType();
 
 private:
-    bool forward_;
+    Direction direction_;
 };
 
-// Posts a request to `window` to move its focus to the next (or previous)
-// control in tab order.
-void postNextControl(QObject* window, bool forward);
+// Posts a request to `window` to move its focus to the next control in tab
+// order, or the previous one.
+void postNextControl(QObject* window, Direction direction);
 
 // Installed on the application: before a key event reaches a top-level
 // window (which then picks the focused widget as its receiver), serves the

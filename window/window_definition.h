@@ -39,8 +39,8 @@ struct ControlDef {
     std::string text{};
     Face face = Face::Gothic;
     int fontPx = 12;                                  // character height in pixels
-    controls::Color fontColor = controls::kWindowText;
-    controls::Color color = controls::kBtnFace;       // background
+    controls::Color fontColor = controls::kText;
+    controls::Color color = controls::kButton;       // background
     bool bold = false;
     std::string hint{};                               // empty: no hint
 };

@@ -1,11 +1,10 @@
 // The application title, Qt's own texts, GTK's accessibility bridge kept out,
-// and the error box: what the user sees when a handler fails, and that a
-// failing handler stops where it failed.
+// and the net that turns an exception anywhere in the event loop into the
+// error box.
 #include "app/application.h"
 #include "controls/aligned_edit.h"
 #include "controls/error_box.h"
 #include "drill/errors.h"
-#include "window/logo_image.h"
 
 #include <QtTest>
 
@@ -20,13 +19,24 @@
 using namespace koropon;
 using namespace koropon::drill;
 using namespace koropon::controls;
-using namespace koropon::window;
 using namespace koropon::app;
 
-using Thrower = std::function<void()>;
-Q_DECLARE_METATYPE(Thrower)
-
 namespace {
+
+// An object whose handler of every user event throws.
+class Thrower : public QObject {
+public:
+    explicit Thrower(std::function<void()> fail) : fail_(std::move(fail)) {}
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            fail_();
+        return QObject::event(e);
+    }
+
+private:
+    std::function<void()> fail_;
+};
 
 // argv[0] of this test program as Application sees it (see main).
 const char kProgramFile[] = "/opt/Drills/KOROPON.EXE";
@@ -51,7 +61,7 @@ class ApplicationTest : public QObject {
     QList<Report> reports_;
 
 private slots:
-    void initTestCase() { startupTitle_ = title(); }
+    void initTestCase() { startupTitle_ = errorBoxTitle(); }
 
     void init()
     {
@@ -135,75 +145,16 @@ private slots:
         QCOMPARE(qgetenv("NO_AT_BRIDGE"), value);
     }
 
-    void errorBoxText_data()
+    // Guards the net under every event: a handler that throws outside the
+    // window's own connections (here an object's event handler, reached
+    // through the event loop) ends with the error box, not the program.
+    void anEventHandlerThatThrowsReachesTheErrorBox()
     {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("Japanese ending gets a period")
-            << "'' は整数ではありません" << "'' は整数ではありません.";
-        QTest::newRow("closing parenthesis stays")
-            << "リストのインデックスが範囲を超えています (4)"
-            << "リストのインデックスが範囲を超えています (4)";
-        QTest::newRow("empty stays empty") << "" << "";
-        QTest::newRow("exclamation mark stays") << "だめ!" << "だめ!";
-        QTest::newRow("period is not doubled") << "done." << "done.";
-        QTest::newRow("hyphen is below the period") << "a-" << "a-";
-        QTest::newRow("slash is above the period") << "a/" << "a/.";
-        QTest::newRow("digit gets a period") << "JPEG エラー #53" << "JPEG エラー #53.";
-        QTest::newRow("full-width exclamation gets a period") << "ガンバレ！" << "ガンバレ！.";
-    }
-    void errorBoxText()
-    {
-        QFETCH(QString, message);
-        QFETCH(QString, text);
-        QCOMPARE(controls::errorBoxText(message), text);
-    }
-
-    void dispatchReportsAndEndsTheHandler_data()
-    {
-        QTest::addColumn<Thrower>("fail");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("conversion error")
-            << Thrower([] { throw drill::ConvertError("'' は整数ではありません"); })
-            << "'' は整数ではありません.";
-        QTest::newRow("list index error")
-            << Thrower([] { throw drill::StringListError("リストのインデックスが範囲を超えています (4)"); })
-            << "リストのインデックスが範囲を超えています (4)";
-        QTest::newRow("JPEG error") << Thrower([] { throw JpegError(21); }) << "JPEG エラー #21.";
-        QTest::newRow("standard library error")
-            << Thrower([] { throw std::out_of_range("index"); }) << "index.";
-    }
-    void dispatchReportsAndEndsTheHandler()
-    {
-        QFETCH(Thrower, fail);
-        QFETCH(QString, text);
-        setTitle(QStringLiteral("Drill"));
-
-        bool ranPastTheThrow = false;
-        dispatch([&] {
-            fail();
-            ranPastTheThrow = true;
-        });
-
-        QVERIFY(!ranPastTheThrow);
-        QCOMPARE(reports_, (QList<Report>{{QStringLiteral("Drill"), text}}));
-    }
-
-    void dispatchReportsAThrowOfAnyType()
-    {
-        setTitle(QStringLiteral("Drill"));
-        dispatch([] { throw 42; });
-        QCOMPARE(reports_.size(), 1);
-        QCOMPARE(reports_[0].title, QStringLiteral("Drill"));
-        QVERIFY(!reports_[0].text.isEmpty());
-    }
-
-    void dispatchOfASucceedingHandlerReportsNothing()
-    {
-        int steps = 0;
-        dispatch([&] { steps += 2; });
-        QCOMPARE(steps, 2);
-        QVERIFY(reports_.isEmpty());
+        setErrorBoxTitle(QStringLiteral("Drill"));
+        Thrower thrower([] { throw drill::ConvertError("'x' は整数ではありません"); });
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+        QCoreApplication::sendPostedEvents(&thrower);
+        QCOMPARE(reports_, (QList<Report>{{QStringLiteral("Drill"), QStringLiteral("'x' は整数ではありません.")}}));
     }
 
     // Run under the C locale (see the test's environment): Qt's texts are
@@ -234,17 +185,6 @@ private slots:
                                      "すべてを選択"}));
     }
 
-    // A reporter that fails itself must not take the program down.
-    void failingReporterIsContained()
-    {
-        int calls = 0;
-        setErrorReporter([&](const QString&, const QString&) {
-            ++calls;
-            throw std::runtime_error("box");
-        });
-        dispatch([] { throw drill::ConvertError("x"); });
-        QCOMPARE(calls, 1);
-    }
 };
 
 // Application takes its title from argv[0]; give it a program file name

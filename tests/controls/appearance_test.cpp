@@ -79,7 +79,7 @@ void AppearanceTest::colourChangeShowsAtOnce_data()
 
     QTest::newRow("background lime") << Part::Background << controls::kLime;
     QTest::newRow("background aqua") << Part::Background << controls::kAqua;
-    QTest::newRow("background info") << Part::Background << controls::kInfoBk;
+    QTest::newRow("background info") << Part::Background << controls::kToolTipBase;
     QTest::newRow("text red") << Part::Text << controls::kRed;
     QTest::newRow("text teal") << Part::Text << controls::kTeal;
 }
@@ -119,8 +119,8 @@ void AppearanceTest::settingCurrentColourDoesNothing()
     PaletteChangeCounter changes;
     cell.installEventFilter(&changes);
 
-    cell.setColor(controls::kWindow);
-    cell.setFontColor(controls::kWindowText);
+    cell.setColor(controls::kBase);
+    cell.setFontColor(controls::kText);
     QCOMPARE(changes.count, 0);
 
     cell.setColor(controls::kLime);
@@ -233,10 +233,10 @@ void AppearanceTest::flatFrameLightsUnderPointerOrWithFocus()
     const int y = image.height() / 2;
     const auto rgb = [](controls::Color c) { return system(c).rgb(); };
     const QRgb rest = rgb(controls::kMoneyGreen);
-    QCOMPARE(image.pixel(0, y), lit ? rgb(kBtnShadow) : rest);
-    QCOMPARE(image.pixel(image.width() - 1, y), lit ? rgb(kBtnHighlight) : rest);
-    QCOMPARE(image.pixel(1, y), lit ? rgb(controls::kBtnFace) : rest);
-    QCOMPARE(image.pixel(2, y), rgb(controls::kWindow));
+    QCOMPARE(image.pixel(0, y), lit ? rgb(kDark) : rest);
+    QCOMPARE(image.pixel(image.width() - 1, y), lit ? rgb(kLight) : rest);
+    QCOMPARE(image.pixel(1, y), lit ? rgb(controls::kButton) : rest);
+    QCOMPARE(image.pixel(2, y), rgb(controls::kBase));
 }
 
 void AppearanceTest::disabledFlatBoxShowsParentColourUntilEnabled()

@@ -42,13 +42,13 @@ void ColorsTest::colourResolvesToRgbOrPaletteRole_data()
     QTest::newRow("teal") << controls::kTeal << QColor(0, 128, 128);
     QTest::newRow("red") << controls::kRed << QColor(255, 0, 0);
     QTest::newRow("money green") << controls::kMoneyGreen << QColor(192, 220, 192);
-    QTest::newRow("button face: Button") << controls::kBtnFace << QColor(0x10, 0x11, 0x12);
-    QTest::newRow("tool tip background: ToolTipBase") << controls::kInfoBk << QColor(0x20, 0x21, 0x22);
-    QTest::newRow("tool tip text: ToolTipText") << controls::kInfoText << QColor(0x30, 0x31, 0x32);
-    QTest::newRow("text-field background: Base") << controls::kWindow << QColor(0x40, 0x41, 0x42);
-    QTest::newRow("text-field text: Text") << controls::kWindowText << QColor(0x50, 0x51, 0x52);
-    QTest::newRow("light 3D edge: Light") << kBtnHighlight << QColor(0x60, 0x61, 0x62);
-    QTest::newRow("dark 3D edge: Dark") << kBtnShadow << QColor(0x70, 0x71, 0x72);
+    QTest::newRow("button face: Button") << controls::kButton << QColor(0x10, 0x11, 0x12);
+    QTest::newRow("tool tip background: ToolTipBase") << controls::kToolTipBase << QColor(0x20, 0x21, 0x22);
+    QTest::newRow("tool tip text: ToolTipText") << controls::Color::role(QPalette::ToolTipText) << QColor(0x30, 0x31, 0x32);
+    QTest::newRow("text-field background: Base") << controls::kBase << QColor(0x40, 0x41, 0x42);
+    QTest::newRow("text-field text: Text") << controls::kText << QColor(0x50, 0x51, 0x52);
+    QTest::newRow("light 3D edge: Light") << kLight << QColor(0x60, 0x61, 0x62);
+    QTest::newRow("dark 3D edge: Dark") << kDark << QColor(0x70, 0x71, 0x72);
 }
 
 void ColorsTest::colourResolvesToRgbOrPaletteRole()

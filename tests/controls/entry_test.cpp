@@ -1,7 +1,7 @@
 // When entering a box counts as an entry, what it selects, and in which
-// order the enter and exit handlers run.
+// order the window hears of leaving one box and entering the next.
 #include "controls/aligned_edit.h"
-#include "controls/current_control.h"
+#include "desktop/current_control_tracker.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -31,7 +31,7 @@ struct CellWindow {
         cell->setGeometry(100, 0, 80, 75);
         last->setGeometry(200, 0, 80, 30);
         cell->setText("12");
-        QObject::connect(new CurrentControl(&window), &CurrentControl::changed,
+        QObject::connect(new desktop::CurrentControlTracker(&window), &desktop::CurrentControlTracker::changed,
                          [this](QWidget* previous, QWidget* current) {
                              exits += previous == cell;
                              enters += current == cell;
@@ -91,7 +91,7 @@ private slots:
     void pressEntersFromTheLeftAndRightButtonsOnly_data();
     void pressEntersFromTheLeftAndRightButtonsOnly();
     void caretSetOnEntryGivesWayToSelection();
-    void focusMoveRunsOldExitBeforeNewEnter();
+    void tabFromACellIsOneMoveFromItToTheNext();
     void tabLeavesCellWithoutReachingFilter_data();
     void tabLeavesCellWithoutReachingFilter();
     void firstActivationEntersCell();
@@ -167,7 +167,7 @@ void EntryTest::caretSetOnEntryGivesWayToSelection()
 {
     CellWindow w;
     QString selectedInHandler = "not run";
-    QObject::connect(new CurrentControl(&w.window), &CurrentControl::changed, [&](QWidget*, QWidget* current) {
+    QObject::connect(new desktop::CurrentControlTracker(&w.window), &desktop::CurrentControlTracker::changed, [&](QWidget*, QWidget* current) {
         if (current != w.cell)
             return;
         w.cell->setCursorPosition(1);
@@ -182,30 +182,26 @@ void EntryTest::caretSetOnEntryGivesWayToSelection()
     QCOMPARE(w.cell->selectedText(), "12");
 }
 
-void EntryTest::focusMoveRunsOldExitBeforeNewEnter()
+void EntryTest::tabFromACellIsOneMoveFromItToTheNext()
 {
+    // The window restores the old cell and lights the new one from one
+    // report: two reports (left to nothing, then nothing to the next) would
+    // put the shared headers out and back on.
     QWidget window;
-    QStringList log;
     AlignedEdit* cells[] = {new AlignedEdit(&window), new AlignedEdit(&window)};
-    for (int i = 0; i < 2; ++i) {
-        cells[i]->setObjectName(i == 0 ? "Edit1" : "Edit2");
+    for (int i = 0; i < 2; ++i)
         cells[i]->setGeometry(80 * i, 0, 80, 75);
-    }
-    QObject::connect(new CurrentControl(&window), &CurrentControl::changed,
-                     [&](QWidget* previous, QWidget* current) {
-                         if (previous)
-                             log << "exit " + previous->objectName();
-                         if (current)
-                             log << "enter " + current->objectName();
-                     });
+    QList<QPair<QWidget*, QWidget*>> moves;
+    QObject::connect(new desktop::CurrentControlTracker(&window), &desktop::CurrentControlTracker::changed,
+                     [&](QWidget* previous, QWidget* current) { moves.append(qMakePair(previous, current)); });
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     cells[0]->setFocus();
-    log.clear();
+    moves.clear();
 
     QTest::keyClick(cells[0], Qt::Key_Tab);
 
-    QCOMPARE(log, QStringList({"exit Edit1", "enter Edit2"}));
+    QCOMPARE(moves, (QList<QPair<QWidget*, QWidget*>>{qMakePair<QWidget*, QWidget*>(cells[0], cells[1])}));
 }
 
 void EntryTest::tabLeavesCellWithoutReachingFilter_data()
@@ -245,7 +241,7 @@ void EntryTest::firstActivationEntersCell()
     auto* cell = new AlignedEdit(&window);
     cell->setText("12");
     int enters = 0;
-    QObject::connect(new CurrentControl(&window), &CurrentControl::changed,
+    QObject::connect(new desktop::CurrentControlTracker(&window), &desktop::CurrentControlTracker::changed,
                      [&](QWidget*, QWidget* current) { enters += current == cell; });
 
     window.show();

@@ -5,6 +5,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -99,6 +100,7 @@ private slots:
     void hintShowsWhenThePointerArrivesWithoutAMove();
     void hintStaysOnTheDesktopNearItsRightAndBottomEdges();
     void showingAHintLeavesTheKeyboardFocusWhereItWas();
+    void qtsOwnToolTipNeverShowsBesideTheHint();
     void fontChangeRecreatesTheWindowWithTheNewFontEnlarged();
     void applicationControllerTakesTheWindowCreationSequence();
 
@@ -131,8 +133,7 @@ void HintControllerTest::init()
     for (int i = 0; i < 3; ++i) {
         buttons_[i] = new QPushButton(QStringLiteral("B%1").arg(i), window_.get());
         buttons_[i]->setGeometry(10 + 130 * i, 10, 120, 40);
-        buttons_[i]->setProperty("ShowHint", true);
-        buttons_[i]->setProperty("Hint", QString::fromUtf8(kHintTexts[i]));
+        buttons_[i]->setToolTip(QString::fromUtf8(kHintTexts[i]));
     }
     label_ = new QLabel(QStringLiteral("no hint"), window_.get());
     label_->setGeometry(10, 100, 380, 40);
@@ -192,7 +193,7 @@ void HintControllerTest::showsTheHintBelowThePointerAfterHalfASecondOfRest()
     QCOMPARE(hint()->text(), text);
     QVERIFY(dynamic_cast<EnlargedHintWindow*>(hint()));
     QCOMPARE(hint()->geometry().topLeft(), pointer + QPoint(0, hints::kStandardCursorMargin));
-    const QRect measured = hint()->calcHintRect(QGuiApplication::primaryScreen()->geometry().width(), text);
+    const QRect measured = hint()->boundingRect(QGuiApplication::primaryScreen()->geometry().width(), text);
     QCOMPARE(hint()->size(), measured.size() + QSize(0, 4));
     QCOMPARE(hint()->lastShownMs(), 500);
 }
@@ -442,17 +443,29 @@ void HintControllerTest::fontChangeRecreatesTheWindowWithTheNewFontEnlarged()
     QVERIFY(hints_->showHint());
 }
 
+void HintControllerTest::qtsOwnToolTipNeverShowsBesideTheHint()
+{
+    // The hint travels as the control's tool tip; left to Qt, the tool-tip
+    // event would show the same text a second time, small and unenlarged.
+    const QPoint local(5, 5);
+    QHelpEvent help(QEvent::ToolTip, local, buttonAt(0)->mapToGlobal(local));
+    QApplication::sendEvent(buttonAt(0), &help);
+    QCoreApplication::processEvents();
+    QVERIFY(!QToolTip::isVisible());
+}
+
 void HintControllerTest::applicationControllerTakesTheWindowCreationSequence()
 {
-    hints::hintController().setHintWindowClass<EnlargedHintWindow>();
-    hints::hintController().setShowHint(false);
-    hints::hintController().setShowHint(true);
-    QCOMPARE(&hints::hintController(), &HintController::instance());
-    QCOMPARE(hints::hintController().parent(), qApp);
-    QVERIFY(dynamic_cast<EnlargedHintWindow*>(hints::hintController().hintWindow()));
+    HintController& hints = HintController::instance();
+    QCOMPARE(&HintController::instance(), &hints);
+    QCOMPARE(hints.parent(), qApp);
+    hints.setHintWindowClass<EnlargedHintWindow>();
+    hints.setShowHint(false);
+    hints.setShowHint(true);
+    QVERIFY(dynamic_cast<EnlargedHintWindow*>(hints.hintWindow()));
     // Keeps the application's own controller from showing hints of its own
     // during the tests that follow.
-    hints::hintController().setShowHint(false);
+    hints.setShowHint(false);
 }
 
 QTEST_MAIN(HintControllerTest)

@@ -61,7 +61,7 @@ private slots:
     void enlargedWindowAddsFivePointsToTheToolTipFont();
     void keepOnDesktopPullsBackAndPushesIn_data();
     void keepOnDesktopPullsBackAndPushesIn();
-    void activateHintAddsFourPixelsAndStaysOnTheDesktop();
+    void showTextAddsFourPixelsAndStaysOnTheDesktop();
     void hintRectWrapsWithinTheMaximumWidth();
     void ampersandIsMeasuredAsAnOrdinaryCharacter();
     void paintsRaisedBorderBackgroundAndText();
@@ -180,13 +180,13 @@ void HintWindowTest::keepOnDesktopPullsBackAndPushesIn()
     QCOMPARE(hints::keepOnDesktop(rect, QRect(0, 0, 800, 600)), kept);
 }
 
-void HintWindowTest::activateHintAddsFourPixelsAndStaysOnTheDesktop()
+void HintWindowTest::showTextAddsFourPixelsAndStaysOnTheDesktop()
 {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     EnlargedHintWindow hint;
     hint.setClock([] { return qint64(4321); });
     const QRect rect(desktop.right() - 10, desktop.bottom() - 10, 120, 30);
-    hint.activateHint(rect, QStringLiteral("れんしゅうをはじめます"));
+    hint.showText(rect, QStringLiteral("れんしゅうをはじめます"));
     QVERIFY(hint.isVisible());
     QCOMPARE(hint.text(), QStringLiteral("れんしゅうをはじめます"));
     QCOMPARE(hint.geometry().size(), QSize(120, 34));
@@ -200,10 +200,10 @@ void HintWindowTest::hintRectWrapsWithinTheMaximumWidth()
 {
     EnlargedHintWindow hint;
     const QString text = QStringLiteral("one two three four five six seven eight nine ten");
-    const QRect oneLine = hint.calcHintRect(10000, text);
-    const QRect wrapped = hint.calcHintRect(120, text);
+    const QRect oneLine = hint.boundingRect(10000, text);
+    const QRect wrapped = hint.boundingRect(120, text);
     QCOMPARE(oneLine.topLeft(), QPoint(0, 0));
-    QCOMPARE(oneLine.height(), hint.calcHintRect(10000, QStringLiteral("one")).height());
+    QCOMPARE(oneLine.height(), hint.boundingRect(10000, QStringLiteral("one")).height());
     QVERIFY(wrapped.width() <= 120 + 6);
     QVERIFY(wrapped.height() >= 2 * hint.fontMetrics().lineSpacing() + 2);
 }
@@ -211,7 +211,7 @@ void HintWindowTest::hintRectWrapsWithinTheMaximumWidth()
 void HintWindowTest::ampersandIsMeasuredAsAnOrdinaryCharacter()
 {
     EnlargedHintWindow hint;
-    QVERIFY(hint.calcHintRect(1000, QStringLiteral("a&b")).width() > hint.calcHintRect(1000, QStringLiteral("ab")).width());
+    QVERIFY(hint.boundingRect(1000, QStringLiteral("a&b")).width() > hint.boundingRect(1000, QStringLiteral("ab")).width());
 }
 
 void HintWindowTest::paintsRaisedBorderBackgroundAndText()
@@ -219,9 +219,9 @@ void HintWindowTest::paintsRaisedBorderBackgroundAndText()
     EnlargedHintWindow hint;
     hint.setColor(QColor(255, 255, 225));
     const QString text = QStringLiteral("こたえをチェックします");
-    QRect rect = hint.calcHintRect(800, text);
+    QRect rect = hint.boundingRect(800, text);
     rect.moveTopLeft(QPoint(50, 50));
-    hint.activateHint(rect, text);
+    hint.showText(rect, text);
     const QImage image = hint.grab().toImage();
     const QPalette pal = hint.palette();
     QCOMPARE(image.pixel(0, 0), pal.color(QPalette::Light).rgb());
@@ -254,7 +254,7 @@ void HintWindowTest::onlyKeysButtonsWheelAndFrameMovesEndAHint()
 {
     QFETCH(int, type);
     QFETCH(bool, ends);
-    QCOMPARE(HintWindow::isHintMessage(QEvent(QEvent::Type(type))), ends);
+    QCOMPARE(HintWindow::endsHint(QEvent(QEvent::Type(type))), ends);
 }
 
 void HintWindowTest::cursorMarginIsTheImageBelowTheHotSpot_data()

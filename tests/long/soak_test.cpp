@@ -13,7 +13,7 @@
 #include "app/application.h"
 #include "controls/aligned_edit.h"
 #include "controls/colors.h"
-#include "controls/current_control.h"
+#include "desktop/current_control_tracker.h"
 #include "controls/error_box.h"
 #include "hints/hint_controller.h"
 #include "tests/long/fuzz/int_text_fuzz.h"
@@ -199,7 +199,7 @@ void Soak::wrapHandlers()
         predictGrading();
         errorsSeen_ = errors_.size();
     });
-    QObject::connect(&form_->currentControlTracker(), &controls::CurrentControl::changed,
+    QObject::connect(&form_->currentControlTracker(), &desktop::CurrentControlTracker::changed,
                      [this](QWidget*, QWidget* current) {
                          if (current == form_->gradeButton())
                              gradeFocusedSinceStart_ = true;

@@ -1,10 +1,18 @@
 """The program as a screen reader finds it on a session's accessibility bus.
 
-The reading process joins the session's buses: its environment becomes the
-session's before the accessibility library is imported, as the library
-finds the bus on import.
+In the test's own process, AtspiReader: the reading process joins the
+session's buses, its environment becoming the session's before the
+accessibility library is imported, as the library finds the bus on import.
+As a program, one view of the program as JSON, for a test that reads the bus
+now and then from its own process (session.read_bus):
+
+    atspi_reader.py snapshot PID   the focused object, its text, the visible
+                                   lists' lines and the labels
+    atspi_reader.py showing PID    role, name and extents of the showing
+                                   tool tips, labels and push buttons
 """
 
+import json
 import os
 import sys
 import time
@@ -54,16 +62,7 @@ class AtspiReader:
 
     def applications(self):
         """The applications on the bus with the program's process id."""
-        desktop = self.pyatspi.Registry.getDesktop(0)
-        found = []
-        for i in range(desktop.childCount):
-            a = desktop.getChildAtIndex(i)
-            try:
-                if a is not None and a.get_process_id() == self.s.prog.pid:
-                    found.append(a)
-            except Exception:
-                pass
-        return found
+        return programs_on_bus(self.pyatspi, self.s.prog.pid)
 
     def descendants(self, o, depth=0):
         for i in range(o.childCount):
@@ -79,3 +78,68 @@ class AtspiReader:
             if o.getRole() == role and o.name == name:
                 return o
         return None
+
+
+# ------------------------------------------------------- views, as a program
+
+def programs_on_bus(pyatspi, pid):
+    """The applications on the bus with the process id `pid`."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    found = []
+    for i in range(desktop.childCount):
+        a = desktop.getChildAtIndex(i)
+        try:
+            if a is not None and a.get_process_id() == pid:
+                found.append(a)
+        except Exception:
+            pass
+    return found
+
+
+def snapshot(pyatspi, app):
+    out = {"app": app is not None, "focused": None, "focused_text": None, "lists": [], "labels": []}
+
+    def walk(o, depth):
+        if o is None or depth > 8:
+            return
+        st = o.getState()
+        if st.contains(pyatspi.STATE_FOCUSED):
+            out["focused"] = [o.getRoleName(), o.name]
+            if o.getRole() == pyatspi.ROLE_TEXT:
+                out["focused_text"] = o.queryText().getText(0, -1)
+        if o.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX):
+            if st.contains(pyatspi.STATE_SHOWING):
+                out["lists"].append([o.getChildAtIndex(j).name for j in range(o.childCount)])
+            return
+        if o.getRole() == pyatspi.ROLE_LABEL:
+            out["labels"].append(o.name)
+        for j in range(o.childCount):
+            walk(o.getChildAtIndex(j), depth + 1)
+    if app is not None:
+        walk(app, 0)
+    return out
+
+
+def showing(pyatspi, app):
+    found = []
+
+    def walk(o, depth):
+        if o is None or depth > 10 or not o.getState().contains(pyatspi.STATE_SHOWING):
+            return
+        role = o.getRoleName()
+        if role in ("tool tip", "label", "push button"):
+            e = o.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            found.append([role, o.name, e.x, e.y, e.width, e.height])
+        for j in range(o.childCount):
+            walk(o.getChildAtIndex(j), depth + 1)
+    if app is not None:
+        walk(app, 0)
+    return found
+
+
+if __name__ == "__main__":
+    import pyatspi
+    view, pid = sys.argv[1], int(sys.argv[2])
+    apps = programs_on_bus(pyatspi, pid)
+    app = apps[0] if apps else None
+    print(json.dumps({"snapshot": snapshot, "showing": showing}[view](pyatspi, app), ensure_ascii=False))

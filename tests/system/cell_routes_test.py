@@ -18,12 +18,11 @@ Needs, on top of session.py's packages, xsel.
 import os
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session  # noqa: E402
-from session import fail, log, run  # noqa: E402
+from session import fail, log, run, wait_until  # noqa: E402
 
 # The push buttons at window coordinates: left, top, width, height.
 BUTTONS = {"start": (504, 59, 217, 45), "grade": (504, 111, 217, 45), "quit": (504, 459, 217, 45)}
@@ -69,13 +68,9 @@ class Routes:
         self.s.procs.append(("xsel", proc))
         proc.stdin.write(text.encode())
         proc.stdin.close()
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            served = run(["xsel", "--" + selection, "--output"], env=self.s.env)
-            if served.decode() == text:
-                return
-            time.sleep(0.1)
-        fail("xsel never served %r as the %s" % (text, selection))
+        wait_until("xsel serving %r as the %s" % (text, selection),
+                   lambda: run(["xsel", "--" + selection, "--output"], env=self.s.env).decode(),
+                   lambda served: None if served == text else "it serves %r" % served, timeout=10)
 
     def click_centre(self, rect, button):
         x, y, w, h = rect

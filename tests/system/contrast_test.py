@@ -23,7 +23,6 @@ With KOROPON_KEEP_SHOTS=1 in the environment the screenshots of each state
 are kept (in build/tests/system/contrast_*_shots) also when all is well.
 """
 
-import json
 import os
 import sys
 import time
@@ -46,36 +45,6 @@ BUTTONS = [("button はじめる", (504, 59, 217, 45)), ("button さいてん", 
 # The first line of the history list, inside its two-pixel edge.
 HISTORY_LINE = (494, 218, 234, 21)
 TILE_INSET = 3  # past a tile's or a cell's two-pixel edge
-
-PROBE = r"""
-import json, sys
-import pyatspi
-
-pid = int(sys.argv[1])
-found = []
-desktop = pyatspi.Registry.getDesktop(0)
-for i in range(desktop.childCount):
-    a = desktop.getChildAtIndex(i)
-    try:
-        if a is None or a.get_process_id() != pid:
-            continue
-    except Exception:
-        continue
-    def walk(o, depth):
-        if o is None or depth > 10:
-            return
-        if not o.getState().contains(pyatspi.STATE_SHOWING):
-            return
-        role = o.getRoleName()
-        if role in ("tool tip", "label", "push button"):
-            e = o.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            found.append([role, o.name, e.x, e.y, e.width, e.height])
-        for j in range(o.childCount):
-            walk(o.getChildAtIndex(j), depth + 1)
-    walk(a, 0)
-print(json.dumps(found, ensure_ascii=False))
-"""
-
 
 # ------------------------------------------------------------------ contrast
 
@@ -165,8 +134,7 @@ class Run:
 
     def probe(self):
         self.s.check_alive()
-        out = run(["/usr/bin/python3", "-c", PROBE, str(self.s.prog.pid)], timeout=30, env=self.s.env)
-        return json.loads(out.decode())
+        return session.read_bus("showing", self.s.prog.pid, self.s.env)
 
     def wait_probe(self, what, pick, timeout=20):
         return session.wait_until(what, lambda: pick(self.probe()),

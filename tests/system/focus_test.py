@@ -26,9 +26,9 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from session import (GRADE, Session, TestFailure, background, cell_tile, fail, log, run,  # noqa: E402
+from session import (CLOCK_PERIOD_S, GRADE, Session, TestFailure, background, cell_tile, fail, log, run,  # noqa: E402
                      run_checks, start_openbox, tile_rect, wait_until)
-from drill_test import (CLOCK_RE, LIME, check_top_line, drill_started,  # noqa: E402
+from drill_play import (CLOCK_RE, LIME, check_top_line, drill_started,  # noqa: E402
                         learn_digits, read_headers, sums)
 
 
@@ -75,9 +75,9 @@ def make_typist(on_tenth):
                 on_tenth(s)
             expect_lit(s, upto + 1 if upto < 25 else None, "after answer %d" % upto)
         stopped = clock_shown(s)
-        # Two ticks of the clock's half-second timer and more: a clock that
-        # still ran would show another second by now.
-        time.sleep(1.5)
+        # Three ticks of the clock's timer: a clock that still ran would show
+        # another second by now.
+        time.sleep(3 * CLOCK_PERIOD_S)
         if clock_shown(s) != stopped:
             fail("the clock ran on at the grade button: %r, then %r" % (stopped, clock_shown(s)))
         s.stopped_clock = stopped

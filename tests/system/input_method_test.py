@@ -30,7 +30,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import drill_test  # noqa: E402
+import drill_play  # noqa: E402
 import session  # noqa: E402
 from session import fail, log, run  # noqa: E402
 
@@ -69,11 +69,8 @@ def switch_engine(env, engine):
     program; the program keeps the keyboard focus."""
     # Its status says nothing: switching to Mozc reports a failure and works.
     subprocess.run(["ibus", "engine", engine], capture_output=True, env=env, timeout=20)
-    deadline = time.monotonic() + 10
-    while (now := ibus(env, "engine")) != engine:
-        if time.monotonic() > deadline:
-            fail("the input method engine is %r after switching to %r" % (now, engine))
-        time.sleep(0.1)
+    session.wait_until("switching the input method to %s" % engine, lambda: ibus(env, "engine"),
+                       lambda now: None if now == engine else "the engine is %r" % now, timeout=10)
 
 
 def start_input_method(s, env):
@@ -93,18 +90,16 @@ def start_input_method(s, env):
         stdout=open(os.path.join(s.tmp, "ibus.log"), "wb"),
         stderr=subprocess.STDOUT, start_new_session=True)
     s.cleanups.append(lambda: stop_group(daemon, "ibus-daemon"))
-    deadline = time.monotonic() + 30
-    while True:
+    def engines():
         if daemon.poll() is not None:
             fail("ibus-daemon exited with %d" % daemon.returncode)
-        cp = subprocess.run(["ibus", "list-engine", "--name-only"],
-                            capture_output=True, env=im_env, timeout=20)
-        if cp.returncode == 0 and ENGINE_ON in cp.stdout.decode().split():
-            break
-        if time.monotonic() > deadline:
-            fail("IBus never offered the %s engine: %s" % (
-                ENGINE_ON, cp.stderr.decode(errors="replace").strip()))
-        time.sleep(0.2)
+        return subprocess.run(["ibus", "list-engine", "--name-only"],
+                              capture_output=True, env=im_env, timeout=20)
+
+    session.wait_until("IBus offering the %s engine" % ENGINE_ON, engines,
+                       lambda cp: None if cp.returncode == 0 and ENGINE_ON in cp.stdout.decode().split()
+                       else cp.stderr.decode(errors="replace").strip() or "not listed yet",
+                       timeout=30, interval=0.2)
     switch_engine(im_env, ENGINE_ON)
     log("IBus with %s up" % ENGINE_ON)
 
@@ -192,12 +187,12 @@ def switching_typist(s, plan):
             switches[k]()
             s.keys("Return")
         else:
-            drill_test.type_answers(s, [answer])
+            drill_play.type_answers(s, [answer])
 
 
 def checks(s):
-    reader, rest_colour = drill_test.learn_digits(s)
-    drill_test.drill_all_right(s, reader, rest_colour, "hiragana", 1)
+    reader, rest_colour = drill_play.learn_digits(s)
+    drill_play.drill_all_right(s, reader, rest_colour, "hiragana", 1)
 
     # Still hiragana after the drill, then on to half-width alphanumerics,
     # which compose as well.
@@ -209,9 +204,9 @@ def checks(s):
         edit.keys("Eisu_toggle", "a")
         edit.wait_line("preedit a")
     log("hiragana held through the drill; now half-width alphanumeric")
-    drill_test.drill_all_right(s, reader, rest_colour, "alphanumeric", 2)
+    drill_play.drill_all_right(s, reader, rest_colour, "alphanumeric", 2)
 
-    drill_test.drill_all_right(s, reader, rest_colour, "switching", 3, switching_typist)
+    drill_play.drill_all_right(s, reader, rest_colour, "switching", 3, switching_typist)
 
 
 def main():
@@ -227,7 +222,7 @@ def main():
     shots = (sys.argv[3] if len(sys.argv) == 4
              else os.path.join(build, "tests", "system", "input_method_shots"))
     if os.geteuid() == 0:
-        return session.run_as_user(TEST_USER, os.path.abspath(__file__), ("drill_test.py", "session.py"), shots,
+        return session.run_as_user(TEST_USER, os.path.abspath(__file__), ("drill_play.py", "session.py", "atspi_reader.py"), shots,
                                    lambda copy, stage_shots: [copy(koropon), copy(plain), stage_shots])
     s = session.Session(koropon, "input_method", shots)
     s.plain_line_edit = plain

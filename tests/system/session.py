@@ -13,6 +13,7 @@ dbus and at-spi2-core; openbox when a window manager is asked for.
 
 import json
 import os
+import re
 import select
 import shutil
 import signal
@@ -33,6 +34,14 @@ BOARD_X, BOARD_Y = 4, 3
 BG_INSET = 6
 
 SCREEN = "1280x1024x24"
+
+# A history line as a screen reader reads it: the time, then the count right
+# ("1ぷん 9びょう、19もん せいかい" for the line "01ふん09びょう  19").
+SPOKEN_HISTORY_LINE = re.compile(r"^(?:(\d+)[ふぷ]ん)? ?(?:(\d+)びょう)?、(\d+)もん せいかい$")
+
+# The period of the program's clock timer, which waits for the clock are
+# measured in.
+CLOCK_PERIOD_S = 0.5
 
 
 class TestFailure(Exception):
@@ -261,49 +270,26 @@ def background(shot, rect):
     return samples.pop() if len(samples) == 1 else None
 
 
-# -------------------------------------------------------- accessibility probe
+# ------------------------------------------------------- accessibility bus
 
-PROBE = r"""
-import json, sys
-import pyatspi
+def shown_history_line(spoken):
+    """The history line as the list shows it, from the words the
+    accessibility bus gives for it; the words themselves when they are not a
+    history line's."""
+    m = SPOKEN_HISTORY_LINE.match(spoken)
+    if not m or not (m.group(1) or m.group(2)):
+        return spoken
+    minutes, seconds, count = (int(g or 0) for g in m.groups())
+    return "%02dふん%02dびょう%4d" % (minutes, seconds, count)
 
-pid = int(sys.argv[1])
-app = None
-desktop = pyatspi.Registry.getDesktop(0)
-for i in range(desktop.childCount):
-    a = desktop.getChildAtIndex(i)
-    if a is None:
-        continue
-    try:
-        if a.get_process_id() == pid:
-            app = a
-            break
-    except Exception:
-        pass
-out = {"app": app is not None, "focused": None, "focused_text": None,
-       "lists": [], "labels": []}
-if app is not None:
-    def walk(o, depth):
-        if o is None or depth > 8:
-            return
-        st = o.getState()
-        role = o.getRoleName()
-        if st.contains(pyatspi.STATE_FOCUSED):
-            out["focused"] = [role, o.name]
-            if o.getRole() == pyatspi.ROLE_TEXT:
-                out["focused_text"] = o.queryText().getText(0, -1)
-        if o.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX):
-            if st.contains(pyatspi.STATE_SHOWING):
-                out["lists"].append([o.getChildAtIndex(j).name
-                                     for j in range(o.childCount)])
-            return
-        if o.getRole() == pyatspi.ROLE_LABEL:
-            out["labels"].append(o.name)
-        for j in range(o.childCount):
-            walk(o.getChildAtIndex(j), depth + 1)
-    walk(app, 0)
-print(json.dumps(out, ensure_ascii=False))
-"""
+
+def read_bus(view, pid, env):
+    """One view of the program `pid` on the accessibility bus of `env`, read
+    by atspi_reader.py in a process of its own (the library binds to the bus
+    it finds when it is first imported): "snapshot" or "showing", as that
+    module gives them."""
+    reader = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_reader.py")
+    return json.loads(run(["/usr/bin/python3", reader, view, str(pid)], timeout=30, env=env).decode())
 
 
 # ------------------------------------------------------------------ evidence
@@ -348,10 +334,11 @@ def check_table():
 # --------------------------------------------------------------------- users
 
 def ensure_user(name):
-    """A system user `name` of the tests' own, made when missing."""
+    """A system user `name` of the tests' own, made when missing; also says
+    whether this call made it."""
     import pwd
     try:
-        return pwd.getpwnam(name)
+        return pwd.getpwnam(name), False
     except KeyError:
         pass
     try:
@@ -359,8 +346,14 @@ def ensure_user(name):
              "--shell", "/usr/sbin/nologin", name])
     except TestFailure:
         # Another test run side by side may have made it just now.
-        pass
-    return pwd.getpwnam(name)
+        return pwd.getpwnam(name), False
+    return pwd.getpwnam(name), True
+
+
+def remove_user(name):
+    """Removes the user `name`; one still running something of another run
+    side by side stays, as userdel refuses."""
+    subprocess.run(["userdel", name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def run_as_user(name, script, modules, shots, arguments):
@@ -370,8 +363,9 @@ def run_as_user(name, script, modules, shots, arguments):
     this folder that the script imports. `arguments(copy, stage_shots)` gives
     the script's arguments: `copy(path)` copies a file into the folder and
     returns the copy's path, and the script is to write its pictures into
-    `stage_shots`, which come back to `shots`. Returns the script's status."""
-    user = ensure_user(name)
+    `stage_shots`, which come back to `shots`. Returns the script's status.
+    A user made for the run is removed after it."""
+    user, made = ensure_user(name)
     stage = tempfile.mkdtemp(prefix=os.path.splitext(os.path.basename(script))[0] + ".")
     try:
         here = os.path.dirname(os.path.abspath(__file__))
@@ -393,6 +387,8 @@ def run_as_user(name, script, modules, shots, arguments):
         return rc
     finally:
         shutil.rmtree(stage, ignore_errors=True)
+        if made:
+            remove_user(name)
 
 
 # -------------------------------------------------------------------- session
@@ -579,9 +575,7 @@ class Session(ProgramSession):
 
     def probe(self):
         self.check_alive()
-        out = run(["/usr/bin/python3", "-c", PROBE, str(self.prog.pid)],
-                  timeout=30, env=self.env)
-        return json.loads(out.decode())
+        return read_bus("snapshot", self.prog.pid, self.env)
 
     def wait_probe(self, what, ready, timeout=20):
         return wait_until(what, self.probe,
@@ -605,7 +599,7 @@ class Session(ProgramSession):
                     len(p["lists"][0]), count, p["lists"][0])
             return None
         p = self.wait_probe("history", ready)
-        return p["lists"][0], p["labels"]
+        return [shown_history_line(line) for line in p["lists"][0]], p["labels"]
 
     # -- failure evidence
 

@@ -45,7 +45,7 @@ sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wayland_session  # noqa: E402
 from atspi_reader import AtspiReader  # noqa: E402
-from session import (BOARD_X, BOARD_Y, CLIENT_H, CLIENT_W, TILE_H, TILE_W, background,  # noqa: E402
+from session import (BOARD_X, BOARD_Y, CLIENT_H, CLIENT_W, TILE_H, TILE_W, background, shown_history_line,  # noqa: E402
                      cell_tile, check_table, fail, log, tile_rect, wait_until)
 
 AQUA = (0, 255, 255)
@@ -125,7 +125,7 @@ class Reader(AtspiReader):
         def lines():
             for o in self.descendants(self.app):
                 if o.getRole() in (self.pyatspi.ROLE_LIST, self.pyatspi.ROLE_LIST_BOX) and o.childCount == count:
-                    return [o.getChildAtIndex(i).name for i in range(o.childCount)]
+                    return [shown_history_line(o.getChildAtIndex(i).name) for i in range(o.childCount)]
             return None
         return self.wait("%d history lines" % count, lines)
 
@@ -208,7 +208,7 @@ def client_shot(s, name):
     return shot
 
 
-def settled_shot(s, name, ready, timeout=15):
+def client_shot_until(s, name, ready, timeout=15):
     """A picture of the client area on which `ready` (None when satisfied,
     else why not) holds: a window just mapped, moved or given a new scale
     shows its new frame a moment later."""
@@ -255,7 +255,7 @@ def drill(s):
             if bg != AQUA:
                 return "cell %d is %s after grading, expected aqua" % (k, bg)
         return None
-    settled_shot(s, "graded", all_aqua)
+    client_shot_until(s, "graded", all_aqua)
     log("a whole keyboard drill on Wayland graded 25 right")
 
 
@@ -291,7 +291,7 @@ def size(s):
         if any(shot.px(x, y) != face for x in range(x0 + 2, x0 + 6 * k)):
             return "the corner tile's face is not even right of its bevel at scale %d" % k
         return None
-    shot = settled_shot(s, "client_at_scale_%d" % k, sharp)
+    shot = client_shot_until(s, "client_at_scale_%d" % k, sharp)
     log("client area %dx%d logical, %dx%d device pixels, bevel rings one device pixel wide"
         % (CLIENT_W, CLIENT_H, shot.w, shot.h))
 
@@ -342,7 +342,7 @@ def painted(s):
             if shot.px(x, y) != MONEY_GREEN:
                 return "the panel at %d,%d is %s, not money green" % (x, y, shot.px(x, y))
         return None
-    reference = settled_shot(s, "mapped", panel_green)
+    reference = client_shot_until(s, "mapped", panel_green)
     face = background(reference, tile_rect(1, 0))
     logo = reference.region(*STILL["Image1"])
     if face is None or len(set(logo[i:i + 3] for i in range(0, len(logo), 3))) < 8:
@@ -362,7 +362,7 @@ def painted(s):
                     if bg not in ((face, LIME) if lit else (face,)):
                         return "header tile %s shows %s, not its face" % (tile, bg)
             return None
-        settled_shot(s, name, ready)
+        client_shot_until(s, name, ready)
         log("%s: painted whole" % name)
 
     cells = bus.wait("the 25 answer cells", bus.answer_cells)

@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(fx->focus(), f().answerCell(1, 1));
         QCOMPARE(litNames(), QStringList({"Edit1", "StaticText2", "StaticText12"}));
         for (int k = 2; k <= 25; ++k) {
-            QCOMPARE(f().answerCells()[k - 1]->color(), kInfoBk);
+            QCOMPARE(f().answerCells()[k - 1]->color(), kToolTipBase);
             QCOMPARE(f().answerCells()[k - 1]->fontColor(), kTeal);
         }
         QCOMPARE(f().clockLabel()->text(), QString("00ふん00びょう"));
@@ -190,8 +190,8 @@ private slots:
         enter(f().answerCell(1, 5));
         QCOMPARE(fx->focus(), f().answerCell(2, 1));
         QCOMPARE(litNames(), QStringList({"Edit6", "StaticText2", "StaticText13"}));
-        QCOMPARE(f().columnHeader(5)->color(), kBtnFace);
-        QCOMPARE(f().answerCell(1, 5)->color(), kInfoBk);
+        QCOMPARE(f().columnHeader(5)->color(), kButton);
+        QCOMPARE(f().answerCell(1, 5)->color(), kToolTipBase);
     }
 
     void sharedRowHeaderStaysLitAlongTheRow()
@@ -276,8 +276,8 @@ private slots:
         enter(f().answerCell(1, 1));
         QCOMPARE(f().currentControl(), f().answerCell(1, 2));
         QCOMPARE(litNames(), QStringList({"Edit2", "StaticText3", "StaticText12"}));
-        QCOMPARE(f().answerCell(1, 1)->color(), kInfoBk);
-        QCOMPARE(f().columnHeader(1)->color(), kBtnFace);
+        QCOMPARE(f().answerCell(1, 1)->color(), kToolTipBase);
+        QCOMPARE(f().columnHeader(1)->color(), kButton);
         for (int k = 2; k <= 25; ++k)
             enter(f().answerCells()[k - 1]);
         QCOMPARE(f().currentControl(), f().gradeButton());
@@ -369,6 +369,30 @@ private slots:
         QVERIFY(f().clockTimer()->enabled());
     }
 
+    // Guards the marks as the child sees them: a right answer painted red,
+    // or an empty cell painted aqua, would tell the child the wrong thing.
+    void gradingMarksEachCellByItsAnswer_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Color>("color");
+        QTest::addColumn<Color>("fontColor");
+        QTest::newRow("right") << "1" << kAqua << kTeal;
+        QTest::newRow("wrong") << "9" << kAqua << kRed;
+        QTest::newRow("empty") << "" << kToolTipBase << kRed;
+    }
+    void gradingMarksEachCellByItsAnswer()
+    {
+        QFETCH(QString, typed);
+        QFETCH(Color, color);
+        QFETCH(Color, fontColor);
+        start();
+        QTest::keyClicks(f().answerCell(1, 1), typed); // the sum there is 1
+        f().gradeButton()->setFocus();
+        QTest::keyClick(f().gradeButton(), Qt::Key_Return);
+        QCOMPARE(f().answerCell(1, 1)->color(), color);
+        QCOMPARE(f().answerCell(1, 1)->fontColor(), fontColor);
+    }
+
     void enteringAGradedCellLosesItsAquaButKeepsItsRed()
     {
         start();
@@ -379,7 +403,7 @@ private slots:
         QCOMPARE(f().answerCell(1, 1)->fontColor(), kRed);
         f().answerCell(1, 1)->setFocus();
         f().answerCell(1, 2)->setFocus();
-        QCOMPARE(f().answerCell(1, 1)->color(), kInfoBk);
+        QCOMPARE(f().answerCell(1, 1)->color(), kToolTipBase);
         QCOMPARE(f().answerCell(1, 1)->fontColor(), kRed);
     }
 

@@ -29,7 +29,7 @@ struct Board {
         tile->setGeometry(4, 3, 80, 75);
         tile->setFont(window::makeFont(window::Face::Gothic, 72));
         tile->setText(QStringLiteral("7"));
-        tile->setColor(controls::kBtnFace);
+        tile->setColor(controls::kButton);
         tile->setFontColor(controls::kTeal);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))

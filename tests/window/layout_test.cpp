@@ -111,8 +111,7 @@ private slots:
         case Role::QuitButton: {
             auto* button = static_cast<QPushButton*>(w);
             QCOMPARE(button->text(), QString::fromStdString(def.text));
-            QCOMPARE(w->property("Hint").toString(), QString::fromStdString(def.hint));
-            QVERIFY(w->property("ShowHint").toBool());
+            QCOMPARE(w->toolTip(), QString::fromStdString(def.hint));
             break;
         }
         case Role::CornerTile:
@@ -140,7 +139,7 @@ private slots:
         default:
             break;
         }
-        QVERIFY(!w->property("ShowHint").toBool() || isButton);
+        QVERIFY(w->toolTip().isEmpty() || isButton);
     }
 
     // The window's numbers written out once more, by hand and in the board's
@@ -159,25 +158,24 @@ private slots:
         QTest::newRow("Label3") << QRect(668, 168, 48, 24) << -1 << 24 << true << kTeal << kMoneyGreen;
         QTest::newRow("Label5") << QRect(668, 190, 48, 24) << -1 << 24 << true << kTeal << kMoneyGreen;
         QTest::newRow("Label4") << QRect(8, 490, 387, 13) << -1 << 13 << false << kTeal << kMoneyGreen;
-        QTest::newRow("Image1") << QRect(8, 458, 192, 27) << -1 << 12 << false << kWindowText << kMoneyGreen;
-        QTest::newRow("Button2") << QRect(504, 59, 217, 45) << 0 << 35 << true << kNavy << kBtnFace;
-        QTest::newRow("Button3") << QRect(504, 111, 217, 45) << 40 << 35 << true << kNavy << kBtnFace;
-        QTest::newRow("Button1") << QRect(504, 459, 217, 45) << 42 << 35 << true << kNavy << kBtnFace;
-        QTest::newRow("ListBox3") << QRect(492, 216, 238, 236) << 41 << 21 << true << kTeal << kWindow;
-        // The board: 80 x 75 tiles from (4, 3), the corner first, then the
-        // column headers, the row headers and the answer cells row by row.
-        const auto tile = [](int c, int r) { return QRect(4 + 80 * c, 3 + 75 * r, 80, 75); };
-        QTest::newRow("StaticText1") << tile(0, 0) << 4 << 72 << true << kTeal << kBtnFace;
+        QTest::newRow("Image1") << QRect(8, 458, 192, 27) << -1 << 12 << false << kText << kMoneyGreen;
+        QTest::newRow("Button2") << QRect(504, 59, 217, 45) << 0 << 35 << true << kNavy << kButton;
+        QTest::newRow("Button3") << QRect(504, 111, 217, 45) << 40 << 35 << true << kNavy << kButton;
+        QTest::newRow("Button1") << QRect(504, 459, 217, 45) << 42 << 35 << true << kNavy << kButton;
+        QTest::newRow("ListBox3") << QRect(492, 216, 238, 236) << 41 << 21 << true << kTeal << kBase;
+        // The board's tiles: their places in tab order; where they lie is
+        // boardTilesMeetEdgeToEdgeFromTheCorner's.
+        QTest::newRow("StaticText1") << QRect() << 4 << 72 << true << kTeal << kButton;
         for (int c = 1; c <= 5; ++c)
             QTest::newRow(qPrintable(QString("StaticText%1").arg(c + 1)))
-                << tile(c, 0) << 4 + c << 72 << true << kTeal << kBtnFace;
+                << QRect() << 4 + c << 72 << true << kTeal << kButton;
         for (int r = 1; r <= 5; ++r)
             QTest::newRow(qPrintable(QString("StaticText%1").arg(r + 11)))
-                << tile(0, r) << 9 + r << 72 << true << kTeal << kBtnFace;
+                << QRect() << 9 + r << 72 << true << kTeal << kButton;
         for (int r = 1; r <= 5; ++r)
             for (int c = 1; c <= 5; ++c)
                 QTest::newRow(qPrintable(QString("Edit%1").arg(5 * (r - 1) + c)))
-                    << tile(c, r) << 14 + 5 * (r - 1) + c << 72 << true << kNavy << kInfoBk;
+                    << QRect() << 14 + 5 * (r - 1) + c << 72 << true << kNavy << kToolTipBase;
     }
     void definitionHoldsTheWindowsNumbers()
     {
@@ -191,13 +189,42 @@ private slots:
         const QByteArray name = QTest::currentDataTag();
         const auto def = std::find_if(table.begin(), table.end(), [&](const auto& d) { return name == d.name.c_str(); });
         QVERIFY(def != table.end());
-        QCOMPARE(QRect(def->left, def->top, def->width, def->height), rect);
+        if (!rect.isNull())
+            QCOMPARE(QRect(def->left, def->top, def->width, def->height), rect);
         QCOMPARE(def->tab, tab);
         QCOMPARE(def->fontPx, fontPx);
         QCOMPARE(def->face == window::Face::Gothic, fixedPitch);
         QCOMPARE(def->fontColor, fontColor);
         QCOMPARE(def->color, color);
     }
+    // The board as the child sees it: 6 x 6 tiles of 80 x 75 from (4, 3),
+    // each against its neighbours with no gap or overlap, the corner at the
+    // top left, the headers along the top and the left edge.
+    void boardTilesMeetEdgeToEdgeFromTheCorner()
+    {
+        auto& f = fx->f();
+        const auto tileAt = [&](int c, int r) -> QWidget* {
+            if (c == 0 && r == 0)
+                return f.cornerTile();
+            if (r == 0)
+                return f.columnHeader(c);
+            if (c == 0)
+                return f.rowHeader(r);
+            return f.answerCell(r, c);
+        };
+        QCOMPARE(tileAt(0, 0)->geometry().topLeft(), QPoint(4, 3));
+        for (int r = 0; r <= 5; ++r) {
+            for (int c = 0; c <= 5; ++c) {
+                const QRect g = tileAt(c, r)->geometry();
+                QCOMPARE(g.size(), QSize(80, 75));
+                if (c > 0)
+                    QCOMPARE(g.topLeft(), tileAt(c - 1, r)->geometry().topRight() + QPoint(1, 0));
+                if (r > 0)
+                    QCOMPARE(g.topLeft(), tileAt(c, r - 1)->geometry().bottomLeft() + QPoint(0, 1));
+            }
+        }
+    }
+
     void definitionHoldsEveryControlOnce()
     {
         QStringList names;
@@ -253,7 +280,7 @@ private slots:
         QCOMPARE(fx->focus(), f.startButton());
         QStringList visited;
         for (int i = 0; i < 29; ++i) {
-            QVERIFY(f.selectNext(true));
+            QVERIFY(f.selectNext(window::Direction::Forward));
             visited << fx->focus()->objectName();
         }
         QStringList expected;

@@ -1,4 +1,4 @@
-#include "window/frame_extents.h"
+#include "desktop/x11_window_manager.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -12,7 +12,7 @@
 #include <memory>
 #include <thread>
 
-namespace koropon::window {
+namespace koropon::desktop {
 namespace {
 
 // How long a window manager that says it answers the request is given to
@@ -158,4 +158,4 @@ bool focusWithoutWindowManager(QWidget& window)
     return true;
 }
 
-} // namespace koropon::window
+} // namespace koropon::desktop

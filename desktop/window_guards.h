@@ -10,7 +10,7 @@
 class QWidget;
 class QWindow;
 
-namespace koropon::window {
+namespace koropon::desktop {
 
 // Repaints the whole window when its frame margins change. On Wayland a
 // decoration that the toolkit draws itself (it comes and goes when the
@@ -53,4 +53,4 @@ private:
     QElapsedTimer minimiseAsked_;  // running from a minimise request on Wayland
 };
 
-} // namespace koropon::window
+} // namespace koropon::desktop

@@ -1,21 +1,21 @@
-#include "controls/current_control.h"
+#include "desktop/current_control_tracker.h"
 
-#include "controls/window_handle.h"
+#include "desktop/window_handle.h"
 
 #include <QWindow>
 
-namespace koropon::controls {
+namespace koropon::desktop {
 
-CurrentControl::CurrentControl(QWidget* window) : QObject(window), window_(window)
+CurrentControlTracker::CurrentControlTracker(QWidget* window) : QObject(window), window_(window)
 {
     followWindowHandle(window, this, [this](QWindow* handle) {
-        connect(handle, &QWindow::focusObjectChanged, this, &CurrentControl::focusObjectChanged);
+        connect(handle, &QWindow::focusObjectChanged, this, &CurrentControlTracker::focusObjectChanged);
         // A focus set before the window existed counts from now on.
         focusObjectChanged(window_->focusWidget());
     });
 }
 
-void CurrentControl::focusObjectChanged(QObject* object)
+void CurrentControlTracker::focusObjectChanged(QObject* object)
 {
     // The window reports itself when no control has the focus, and nothing
     // once it is being destroyed, when none of this matters any more.
@@ -31,4 +31,4 @@ void CurrentControl::focusObjectChanged(QObject* object)
     emit changed(previous, widget);
 }
 
-} // namespace koropon::controls
+} // namespace koropon::desktop

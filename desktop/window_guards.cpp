@@ -1,13 +1,13 @@
-#include "window/window_guards.h"
+#include "desktop/window_guards.h"
 
-#include "controls/window_handle.h"
+#include "desktop/window_handle.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
-namespace koropon::window {
+namespace koropon::desktop {
 namespace {
 
 constexpr Qt::WindowStates kAwayStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -45,7 +45,7 @@ bool WholeRepaintOnNewFrame::eventFilter(QObject* watched, QEvent* event)
 NormalStateKeeper::NormalStateKeeper(QWidget* window) : QObject(window), window_(window)
 {
     window->installEventFilter(this);
-    controls::followWindowHandle(window, this, [this](QWindow* handle) { watchHandle(handle); });
+    followWindowHandle(window, this, [this](QWindow* handle) { watchHandle(handle); });
 }
 
 bool NormalStateKeeper::eventFilter(QObject* watched, QEvent* event)
@@ -121,4 +121,4 @@ void NormalStateKeeper::restore()
         window_->activateWindow();
 }
 
-} // namespace koropon::window
+} // namespace koropon::desktop

@@ -9,11 +9,11 @@ class QObject;
 class QWidget;
 class QWindow;
 
-namespace koropon::controls {
+namespace koropon::desktop {
 
 // Calls `attach` with `window`'s QWindow at once if it has one, and with each
 // new one it gets later, until `owner` is destroyed. A QWindow that is
 // replaced is deleted, and what was connected to it goes with it.
 void followWindowHandle(QWidget* window, QObject* owner, std::function<void(QWindow*)> attach);
 
-} // namespace koropon::controls
+} // namespace koropon::desktop

@@ -1,4 +1,4 @@
-#include "controls/window_handle.h"
+#include "desktop/window_handle.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace koropon::controls {
+namespace koropon::desktop {
 namespace {
 
 class WindowHandleFollower : public QObject {
@@ -21,7 +21,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange))
+        // The widget hears of every native window it gets, the first
+        // included, before it is shown.
+        if (watched == window_ && event->type() == QEvent::WinIdChange)
             follow();
         return false;
     }
@@ -48,4 +50,4 @@ void followWindowHandle(QWidget* window, QObject* owner, std::function<void(QWin
     new WindowHandleFollower(window, owner, std::move(attach));
 }
 
-} // namespace koropon::controls
+} // namespace koropon::desktop

@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace koropon::window {
+namespace koropon::desktop {
 
 // The frame edges around `window` in its logical pixels. Zero margins when
 // no window manager runs (the window is its own outer window); nothing when
@@ -28,4 +28,4 @@ std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window);
 // under a window manager and on other platforms.
 bool focusWithoutWindowManager(QWidget& window);
 
-} // namespace koropon::window
+} // namespace koropon::desktop

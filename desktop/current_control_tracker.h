@@ -1,4 +1,4 @@
-// Which control of a top-level window is its current one: the control that
+// Tracks which control of a top-level window is its current one: the control that
 // has the focus, or would have it, were the window active.
 //
 // Qt sends focus-in and focus-out events only while the window is active in
@@ -15,15 +15,15 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace koropon::controls {
+namespace koropon::desktop {
 
-class CurrentControl : public QObject {
+class CurrentControlTracker : public QObject {
     Q_OBJECT
 
 public:
     // Follows `window`'s focus from its first showing on, or at once when it
     // has been shown before.
-    explicit CurrentControl(QWidget* window);
+    explicit CurrentControlTracker(QWidget* window);
 
     // Null while no control inside the window has the focus.
     QWidget* widget() const { return current_; }
@@ -41,4 +41,4 @@ private:
     QPointer<QWidget> current_;
 };
 
-} // namespace koropon::controls
+} // namespace koropon::desktop

@@ -1,14 +1,14 @@
 // The window stays in its normal state, at its size and place, whatever state
 // it is asked for: by the widget, or straight on its native window as Qt's
 // own Wayland title bar asks for it.
-#include "window/window_guards.h"
+#include "desktop/window_guards.h"
 
 #include <QWindow>
 #include <QtTest>
 
 #include <functional>
 
-using namespace koropon::window;
+using namespace koropon::desktop;
 
 using Request = std::function<void(QWidget&)>;
 Q_DECLARE_METATYPE(Request)
