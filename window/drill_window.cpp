@@ -311,12 +311,11 @@ void DrillWindow::onGradeClicked()
     startButton_->setFocus(Qt::OtherFocusReason);
 }
 
-QString DrillWindow::hintOf(const QWidget* control) { return control->property("Hint").toString(); }
-
 void DrillWindow::describeButton(DrillButton* button, const QString& news)
 {
-    const QString hint = hintOf(button);
-    button->setAccessibleDescription(news.isEmpty() ? hint : news + QStringLiteral("、") + hint);
+    // Without news the description is left empty, and Qt gives the tool tip,
+    // which is the hint, in its place.
+    button->setAccessibleDescription(news.isEmpty() ? QString() : news + QStringLiteral("、") + button->toolTip());
 }
 
 void DrillWindow::onQuitClicked() { close(); }

@@ -107,9 +107,6 @@ private:
     QWidget* createControl(const ControlDef& def);
     void setHeaderColors(int cell, controls::Color color);
     void arrowWalk(QWidget* from, Direction direction);
-    // The hint a control shows, which a screen reader reads as its
-    // description.
-    static QString hintOf(const QWidget* control);
     // A button's description: its hint, after the news a screen reader is to
     // say with the button (the stopped time on the grade button, the result
     // on the start button) when there is any.
