@@ -37,7 +37,7 @@ import tty
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from session import Session, fail, log, run_checks, spawn, stop  # noqa: E402
+from session import Session, fail, log, run, run_checks, spawn, stop  # noqa: E402
 
 # "12:34:56.789 - SPEECH OUTPUT: 'text'{'established': False}"
 SPEECH = re.compile(r"^\S+ - SPEECH OUTPUT: '(.*)' ?(\{'[^{}]*\})?$")
@@ -210,6 +210,7 @@ class ScreenReaderSession(Session):
 
     def logs(self):
         return super().logs() + [("Orca", os.path.join(self.tmp, "orca.out")),
+                                 ("Orca's debug log", os.path.join(self.tmp, "orca-debug.log")),
                                  ("speech-dispatcher", os.path.join(self.tmp, "speech-dispatcher.log"))]
 
 
@@ -219,6 +220,11 @@ def hears_a_plain_line_edit(s, plain):
     edit = spawn([plain], env=dict(s.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1"),
                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
+        # Given the keyboard as the program's window is, not left to the
+        # window manager's timing.
+        win = run(["xdotool", "search", "--sync", "--onlyvisible", "--name", PLAIN_NAME],
+                  timeout=30, env=s.env).split()[0].decode()
+        run(["xdotool", "windowactivate", "--sync", win], env=s.env)
         s.transcript.wait_for("the plain line edit's name", PLAIN_NAME)
 
         def recorded():
