@@ -1,6 +1,6 @@
 // The window's plain controls: the panel, the labels, the header tiles, the
-// push buttons and the history list. Each keeps its colours as Color values
-// so that palette roles are looked up when painted.
+// push buttons and the history list. Each keeps its colours as controls::Color
+// values, so that palette roles are looked up when painted.
 #pragma once
 
 #include "controls/colors.h"
