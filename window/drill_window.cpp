@@ -22,7 +22,6 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QScopeGuard>
-#include <QScreen>
 
 #include <algorithm>
 #include <optional>
@@ -277,11 +276,12 @@ void DrillWindow::onStartClicked()
     for (int r = 1; r <= 5; ++r)
         rowHeader(r)->setText(QString::fromStdString(answers_.cells(0, r)));
     updateAccessibleNames();
-    answerCell(1, 1)->setFocus(Qt::OtherFocusReason);
-    LabelDisplay display(clockLabel_);
-    startClock(clock_, *clockTimer_, display, counters_.tickCount);
+    first->setFocus(Qt::OtherFocusReason);
+    // The last drill's result and stopped time are old news now.
     describeButton(startButton_, {});
     describeButton(gradeButton_, {});
+    LabelDisplay display(clockLabel_);
+    startClock(clock_, *clockTimer_, display, counters_.tickCount);
 }
 
 void DrillWindow::onGradeFocused()
