@@ -37,7 +37,7 @@ import tty
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from session import Session, fail, log, run, run_checks, spawn, stop  # noqa: E402
+from session import Session, TestFailure, fail, log, run, run_checks, spawn, stop, wait_until  # noqa: E402
 
 # "12:34:56.789 - SPEECH OUTPUT: 'text'{'established': False}"
 SPEECH = re.compile(r"^\S+ - SPEECH OUTPUT: '(.*)' ?(\{'[^{}]*\})?$")
@@ -45,9 +45,13 @@ SUM = re.compile(r"^(\d) たす (\d)\b")
 CLOCK = re.compile(r"^(\d+)ふん(\d\d)びょう$")
 PLAIN_NAME = "plain line edit"
 QUIT_HINT = "れんしゅうをおわります"
-# Orca's own words (role names, its start-up message) in a locale every
-# machine has; the program's words are Japanese whatever the locale.
+# A locale every machine has. Orca's own words (role names) come in Japanese
+# all the same, as the child hears them: Orca translates through Python's
+# gettext, which reads LANGUAGE even where ja_JP.UTF-8 is not compiled.
 LOCALE = "C.UTF-8"
+ORCA_LANGUAGE = "ja"
+# Events Orca registers for, the window ones last.
+ORCA_LISTENS_TO = ("Object:StateChanged:Focused", "Object:TextCaretMoved", "Window:Activate", "Window:Destroy")
 
 # What the test's output module does with each text: append it to the
 # record, one line each, and synthesise it with espeak-ng into nothing.
@@ -114,6 +118,7 @@ class Transcript:
             if not data:
                 return
             self.log.write(data)
+            self.log.flush()  # whole when a failure shows its end
             *whole, partial = (partial + data).split(b"\n")
             with self.lock:
                 for line in whole:
@@ -186,7 +191,7 @@ def start_orca(s, env):
     """Orca with preferences of its own, braille off (no braille display is
     there to wait for), its debug log as the transcript."""
     s.transcript = Transcript(s, os.path.join(s.tmp, "orca-debug.log"))
-    orca_env = dict(env, LANG=LOCALE, LC_ALL=LOCALE)
+    orca_env = dict(env, LANG=LOCALE, LC_ALL=LOCALE, LANGUAGE=ORCA_LANGUAGE)
     s.orca = spawn(["orca", "--replace", "--user-prefs", os.path.join(s.tmp, "orca-prefs"),
                     "--disable", "braille", "--disable", "braille-monitor",
                     "--debug-file", s.transcript.terminal],
@@ -195,6 +200,17 @@ def start_orca(s, env):
     s.procs.append(("orca", s.orca))
     # Orca announces itself once it is ready.
     s.transcript.wait("anything at start-up", lambda u: u, timeout=60)
+    # A toolkit learns from the registry which events a screen reader
+    # listens to when it joins the bus, and sends only those: a program that
+    # joins before the registry lists Orca's listeners stays silent to it.
+    bus = run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus", "/org/a11y/bus",
+               "org.a11y.Bus.GetAddress"], env=env).decode().strip()
+
+    def listened_to():
+        return run(["dbus-send", "--bus=" + bus, "--print-reply", "--dest=org.a11y.atspi.Registry",
+                    "/org/a11y/atspi/registry", "org.a11y.atspi.Registry.GetRegisteredEvents"], env=env).decode()
+    wait_until("Orca's listeners in the accessibility registry", listened_to,
+               lambda events: None if all(e in events for e in ORCA_LISTENS_TO) else "not all listed yet")
     log("Orca is running")
 
 
@@ -216,31 +232,37 @@ class ScreenReaderSession(Session):
 
 def hears_a_plain_line_edit(s, plain):
     """A plain Qt line edit is heard, in Orca's transcript and by
-    speech-dispatcher's output module."""
-    edit = spawn([plain], env=dict(s.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1"),
-                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        # Given the keyboard as the program's window is, not left to the
-        # window manager's timing.
-        win = run(["xdotool", "search", "--sync", "--onlyvisible", "--name", PLAIN_NAME],
-                  timeout=30, env=s.env).split()[0].decode()
-        run(["xdotool", "windowactivate", "--sync", win], env=s.env)
-        s.transcript.wait_for("the plain line edit's name", PLAIN_NAME)
+    speech-dispatcher's output module.
 
-        def recorded():
-            try:
-                with open(s.speech_record, errors="replace") as f:
-                    return PLAIN_NAME in f.read()
-            except FileNotFoundError:
-                return False
-        deadline = time.monotonic() + 20
-        while not recorded():
-            if time.monotonic() > deadline:
-                fail("Orca spoke the plain line edit's name, but speech-dispatcher never got it")
-            time.sleep(0.05)
-        log("a plain Qt line edit is heard: Orca said its name and speech-dispatcher synthesised it")
-    finally:
-        stop(edit, "plain line edit")
+    Now and then (about one start in eight here, right after Orca's own) Qt
+    takes no screen reader to be listening and sends nothing at all, however
+    often its window is activated; a new line edit is heard. So the box gets
+    three starts, and the test fails if none is heard."""
+    for attempt in range(3):
+        edit = spawn([plain], env=dict(s.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1"),
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            s.transcript.wait_for("the plain line edit's name", PLAIN_NAME, timeout=10)
+            break
+        except TestFailure:
+            if attempt == 2:
+                raise
+            log("the plain line edit was not heard; starting it again")
+        finally:
+            stop(edit, "plain line edit")
+
+    def recorded():
+        try:
+            with open(s.speech_record, errors="replace") as f:
+                return PLAIN_NAME in f.read()
+        except FileNotFoundError:
+            return False
+    deadline = time.monotonic() + 20
+    while not recorded():
+        if time.monotonic() > deadline:
+            fail("Orca spoke the plain line edit's name, but speech-dispatcher never got it")
+        time.sleep(0.05)
+    log("a plain Qt line edit is heard: Orca said its name and speech-dispatcher synthesised it")
 
 
 def play_drill(s, wrong=(), empty=()):
