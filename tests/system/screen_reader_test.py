@@ -11,7 +11,8 @@ Orca spoke:
 - the first sum of both drills (the second starts with the first drill's
   answers still in the cells, which once made Orca fall silent);
 - the stopped time when the focus reaches さいてん, in words;
-- the result when さいてん is pressed, before the focus lands on はじめる;
+- the result when さいてん is pressed, with はじめる as the focus lands there,
+  before its hint;
 - the mark of a right, a wrong and an empty cell as Tab passes over them;
 - the two history lines, newest first, read by the arrow keys, in words;
 - a button's hint, as its description.
