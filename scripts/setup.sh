@@ -65,6 +65,9 @@ test_packages=(
   libwayland-dev
   # the drill through XWayland on the same compositor
   xwayland
+  # the real screen reader for the test that does two drills by ear: Orca,
+  # speech-dispatcher with its generic output module, and the synthesiser it runs
+  orca speech-dispatcher espeak-ng
   # GNOME's compositor, which leaves the title bar to the program, nested on
   # a private X server for the title-bar test
   mutter

@@ -13,6 +13,7 @@ dbus and at-spi2-core; openbox or kwin-x11 when a window manager is asked for.
 
 import json
 import os
+import re
 import select
 import shutil
 import signal
@@ -33,6 +34,10 @@ BOARD_X, BOARD_Y = 4, 3
 BG_INSET = 6
 
 SCREEN = "1280x1024x24"
+
+# A history line as a screen reader reads it: the time, then the count right
+# ("1ぷん 9びょう、19もん せいかい" for the line "01ふん09びょう  19").
+SPOKEN_HISTORY_LINE = re.compile(r"^(?:(\d+)[ふぷ]ん)? ?(?:(\d+)びょう)?、(\d+)もん せいかい$")
 
 # The period of the program's clock timer, which waits for the clock are
 # measured in.
@@ -316,6 +321,17 @@ def background(shot, rect):
 
 
 # ------------------------------------------------------- accessibility bus
+
+def shown_history_line(spoken):
+    """The history line as the list shows it, from the words the
+    accessibility bus gives for it; the words themselves when they are not a
+    history line's."""
+    m = SPOKEN_HISTORY_LINE.match(spoken)
+    if not m or not (m.group(1) or m.group(2)):
+        return spoken
+    minutes, seconds, count = (int(g or 0) for g in m.groups())
+    return "%02dふん%02dびょう%4d" % (minutes, seconds, count)
+
 
 def read_bus(view, pid, env):
     """One view of the program `pid` on the accessibility bus of `env`, read
@@ -639,7 +655,7 @@ class Session(ProgramSession):
                     len(p["lists"][0]), count, p["lists"][0])
             return None
         p = self.wait_probe("history", ready)
-        return p["lists"][0], p["labels"]
+        return [shown_history_line(line) for line in p["lists"][0]], p["labels"]
 
     # -- failure evidence
 

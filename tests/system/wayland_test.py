@@ -69,7 +69,7 @@ import kwin_session  # noqa: E402
 import wayland_session  # noqa: E402
 from atspi_reader import AtspiReader  # noqa: E402
 from session import (BOARD_X, BOARD_Y, CLIENT_H, CLIENT_W, TILE_H, TILE_W, background,  # noqa: E402
-                     cell_tile, check_table, fail, log, stop, tile_rect, wait_until)
+                     cell_tile, check_table, fail, log, shown_history_line, stop, tile_rect, wait_until)
 
 AQUA = (0, 255, 255)
 LIME = (0, 255, 0)
@@ -148,7 +148,7 @@ class Reader(AtspiReader):
         def lines():
             for o in self.descendants(self.app):
                 if o.getRole() in (self.pyatspi.ROLE_LIST, self.pyatspi.ROLE_LIST_BOX) and o.childCount == count:
-                    return [o.getChildAtIndex(i).name for i in range(o.childCount)]
+                    return [shown_history_line(o.getChildAtIndex(i).name) for i in range(o.childCount)]
             return None
         return self.wait("%d history lines" % count, lines)
 
