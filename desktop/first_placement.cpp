@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -70,17 +71,41 @@ void FirstPlacement::centreByLearntFrame()
     // window, which it does before it shows it. A window mapped without
     // a frame keeps its place.
     const QWindow* handle = window_->windowHandle();
-    if (!handle || !handle->isExposed())
+    if (!waitingForFrame_ || !handle || !handle->isExposed())
         return;
+    if (!sinceExposed_.isValid())
+        sinceExposed_.start();
+    const QMargins frame = handle->frameMargins();
+    if (frame.isNull()) {
+        // The window may be exposed before the toolkit has read the frame
+        // the window manager wrote (KWin writes it as it maps the window,
+        // and the toolkit reads it again once told of the change): looked
+        // for again shortly, for a while. A window that has no frame after
+        // that keeps its place.
+        if (sinceExposed_.elapsed() >= kFrameWaitMs) {
+            stopWaitingForFrame();
+        } else if (!lookPending_) {
+            lookPending_ = true;
+            QTimer::singleShot(kFrameLookMs, this, [this] {
+                lookPending_ = false;
+                centreByLearntFrame();
+            });
+        }
+        return;
+    }
+    stopWaitingForFrame();
+    // Placed by its client area: move() places the frame's top-left by the
+    // frame the widget has learnt, which may still be none when the native
+    // window already knows it.
+    const QPoint centred = centredPosition(frame);
+    if (window_->geometry().topLeft() != centred)
+        window_->setGeometry(QRect(centred, window_->size()));
+}
+
+void FirstPlacement::stopWaitingForFrame()
+{
     waitingForFrame_ = false;
     window_->removeEventFilter(this);
-    const QMargins frame = handle->frameMargins();
-    if (frame.isNull())
-        return;
-    // move() places the frame's top-left, which the window manager now knows.
-    const QPoint centred = centredPosition(frame) - QPoint(frame.left(), frame.top());
-    if (window_->pos() != centred)
-        window_->move(centred);
 }
 
 } // namespace koropon::desktop

@@ -3,6 +3,7 @@
 // over.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
@@ -27,9 +28,18 @@ private:
     void centreByLearntFrame();
     QPoint centredPosition(const QMargins& frame) const;
 
+    void stopWaitingForFrame();
+
+    // How long after the window is first exposed its frame is still looked
+    // for, and how often meanwhile when no paint or move asks.
+    static constexpr qint64 kFrameWaitMs = 2000;
+    static constexpr int kFrameLookMs = 50;
+
     QWidget* window_;
     bool shown_ = false;
     bool waitingForFrame_ = false;
+    bool lookPending_ = false;
+    QElapsedTimer sinceExposed_;
 };
 
 } // namespace koropon::desktop
