@@ -64,20 +64,8 @@ class KWinSession(session.ProgramSession):
     # -- environment
 
     def start(self, launch=True):
-        runtime = os.path.join(self.tmp, "runtime")
-        os.mkdir(runtime, 0o700)
-        home = os.path.join(self.tmp, "home")
-        os.mkdir(home, 0o700)
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "DBUS_", "AT_SPI", "XDG_", "WAYLAND", "KDE", "KWIN"))}
-        env.pop("DISPLAY", None)
-        env.pop("XAUTHORITY", None)
-        env.update({"XDG_RUNTIME_DIR": runtime, "HOME": home,
-                    "XDG_CONFIG_HOME": os.path.join(home, ".config")})
-        bus, address = session.start_session_bus(env)
-        self.procs.append(("dbus-daemon", bus))
-        env["DBUS_SESSION_BUS_ADDRESS"] = address
-        self.procs.append(("at-spi-bus-launcher", session.start_a11y_bus(env)))
+        env = self.private_environment(("KDE", "KWIN"))
+        runtime = env["XDG_RUNTIME_DIR"]
 
         # Without its file capability; a copy keeps the mode, not the
         # capability (an extended attribute).

@@ -471,6 +471,28 @@ class ProgramSession:
         # Pictures of an earlier failed run would only mislead.
         shutil.rmtree(self.shots_dir, ignore_errors=True)
 
+    def private_environment(self, compositor_prefixes=()):
+        """An environment for a compositor of the session's own and the
+        program under it: the caller's, less its display, buses, runtime
+        folder and toolkit settings (and the variables starting with
+        `compositor_prefixes`), with a runtime folder and a home of the
+        session's, and a D-Bus session bus with its accessibility bus."""
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        home = os.path.join(self.tmp, "home")
+        os.mkdir(home, 0o700)
+        dropped = ("QT_", "DBUS_", "AT_SPI", "XDG_", "WAYLAND") + tuple(compositor_prefixes)
+        env = {k: v for k, v in os.environ.items() if not k.startswith(dropped)}
+        env.pop("DISPLAY", None)
+        env.pop("XAUTHORITY", None)
+        env.update({"XDG_RUNTIME_DIR": runtime, "HOME": home,
+                    "XDG_CONFIG_HOME": os.path.join(home, ".config")})
+        bus, address = start_session_bus(env)
+        self.procs.append(("dbus-daemon", bus))
+        env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.procs.append(("at-spi-bus-launcher", start_a11y_bus(env)))
+        return env
+
     def spawn_program(self):
         """Starts the program on `platform`, with its accessibility on, and
         returns it."""
