@@ -55,19 +55,8 @@ class CageSession(session.ProgramSession):
         self.win = None
 
     def start(self):
-        runtime = os.path.join(self.tmp, "runtime")
-        os.mkdir(runtime, 0o700)
-        home = os.path.join(self.tmp, "home")
-        os.mkdir(home, 0o700)
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "DBUS_", "AT_SPI", "XDG_", "WAYLAND", "WLR_"))}
-        env.pop("DISPLAY", None)
-        env.pop("XAUTHORITY", None)
-        env.update({"XDG_RUNTIME_DIR": runtime, "HOME": home})
-        bus, address = session.start_session_bus(env)
-        self.procs.append(("dbus-daemon", bus))
-        env["DBUS_SESSION_BUS_ADDRESS"] = address
-        self.procs.append(("at-spi-bus-launcher", session.start_a11y_bus(env)))
+        env = self.private_environment(("WLR_",))
+        runtime = env["XDG_RUNTIME_DIR"]
         self.env = env
         cage_env = dict(env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
                         WLR_HEADLESS_OUTPUTS="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
