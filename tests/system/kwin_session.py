@@ -32,7 +32,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import session  # noqa: E402
+import wayland_session  # noqa: E402
 from session import CAPTION, CLIENT_H, CLIENT_W, Shot, fail, log, run, spawn, tail, wait_until  # noqa: E402
 
 OUTPUT_SIZE = (1280, 1024)
@@ -43,7 +43,7 @@ KEY_CODES.update({str(d): 1 + (d or 10) for d in range(10)})  # 1..9 are 2..10, 
 BUTTON_LEFT = 272
 
 
-class KWinSession(session.ProgramSession):
+class KWinSession(wayland_session.CompositorSession):
     """The program on a private KWin; offers what the sway session offers the
     shared checks (prog, env, spawn_program, find_window, find_view_now,
     content_rect, geometry, keys, pointer_to, click, shot, desktop_shot)."""
@@ -327,19 +327,7 @@ out("done");""" % (self.prog.pid, x, y))
         self.shots.append(s)
         return s
 
-    def shot(self, name, margins=(0, 0, 0, 0)):
-        self.check_alive()
-        x, y, w, h = self.content_rect()
-        l, t, r, b = margins
-        return self.grab(name, (x + l, y + t, w - l - r, h - t - b))
-
-    def desktop_shot(self, name):
-        return self.grab(name, (0, 0) + OUTPUT_SIZE)
-
     # -- failure evidence
-
-    def failure_shot(self):
-        self.desktop_shot("at_failure")
 
     def logs(self):
         return super().logs() + [("kwin_wayland", self.kwin_log)]

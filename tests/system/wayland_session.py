@@ -48,7 +48,28 @@ def sway_config(scale, xwayland):
     ])
 
 
-class WaylandSession(session.ProgramSession):
+class CompositorSession(session.ProgramSession):
+    """A session on a Wayland compositor of its own, whose output is
+    OUTPUT_SIZE: a subclass grabs a rectangle of the output (`grab`) and
+    knows where the window's client area is (`content_rect`)."""
+
+    def shot(self, name, margins=(0, 0, 0, 0)):
+        """The window's client area (the surface geometry less `margins`:
+        left, top, right, bottom, logical), in device pixels."""
+        self.check_alive()
+        x, y, w, h = self.content_rect()
+        l, t, r, b = margins
+        return self.grab(name, (x + l, y + t, w - l - r, h - t - b))
+
+    def desktop_shot(self, name):
+        return self.grab(name, (0, 0) + OUTPUT_SIZE)
+
+    def failure_shot(self):
+        self.desktop_shot("at_failure")
+
+
+
+class WaylandSession(CompositorSession):
     """The program on a private sway and buses of its own.
 
     Offers what the X11 session offers the shared helpers (prog, env,
@@ -249,21 +270,7 @@ class WaylandSession(session.ProgramSession):
         self.shots.append(s)
         return s
 
-    def shot(self, name, margins=(0, 0, 0, 0)):
-        """The window's client area (the surface geometry less `margins`:
-        left, top, right, bottom, logical), in device pixels."""
-        self.check_alive()
-        x, y, w, h = self.content_rect()
-        l, t, r, b = margins
-        return self.grab(name, (x + l, y + t, w - l - r, h - t - b))
-
-    def desktop_shot(self, name):
-        return self.grab(name, (0, 0) + OUTPUT_SIZE)
-
     # -- failure evidence
-
-    def failure_shot(self):
-        self.desktop_shot("at_failure")
 
     def logs(self):
         return super().logs() + [("sway", self.sway_log)]
