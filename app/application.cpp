@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/program_icon.h"
 #include "controls/error_box.h"
 #include "desktop/session.h"
 
@@ -41,6 +42,10 @@ Application::Application(int& argc, char** argv)
     // name. Both must be set before the first window is created.
     setDesktopFileName(QStringLiteral(KOROPON_APP_ID));
     setApplicationName(QStringLiteral(KOROPON_WM_CLASS));
+    // Every window of the program, the error box too, carries the icon: a
+    // window manager that does not look the menu entry up by the window
+    // class (KWin on X11) shows a window without one as a generic X.
+    setWindowIcon(programIcon());
     // QApplication has just set the C library's locale from the environment;
     // every title Qt gives the X server from here on is converted right.
     desktop::useUtf8CharacterType();

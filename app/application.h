@@ -24,8 +24,8 @@ class Application : public QApplication {
 public:
     // Sets the error box's title from argv[0], names the program to the desktop (the
     // desktop file name, which Wayland takes as the app id, and the X11
-    // window class), makes the character type UTF-8 and installs Qt's
-    // Japanese texts.
+    // window class), gives its windows the program's icon, makes the
+    // character type UTF-8 and installs Qt's Japanese texts.
     Application(int& argc, char** argv);
 
     // The last net: an exception escaping an event's delivery is reported,

@@ -49,7 +49,7 @@ public:
     void setColor(controls::Color value);
     controls::Color fontColor() const { return fontColor_; }
     void setFontColor(controls::Color value);
-    // The background follows the parent's instead of Color.
+    // The background follows the parent's instead of color().
     bool parentColor() const { return parentColor_; }
     void setParentColor(bool value);
 

@@ -10,6 +10,7 @@ CurrentControlTracker& adapt(QWidget& window)
 {
     new FirstPlacement(&window);
     new WholeRepaintOnNewFrame(&window);
+    new NativeScaleKeeper(&window);
     new NormalStateKeeper(&window);
     return *new CurrentControlTracker(&window);
 }

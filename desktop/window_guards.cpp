@@ -3,17 +3,17 @@
 #include "desktop/window_handle.h"
 
 #include <QEvent>
-#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <utility>
 
 namespace koropon::desktop {
 namespace {
 
-constexpr Qt::WindowStates kAwayStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-// How long after a minimise request the loss of activation is taken for the
-// compositor's answer to it: it comes within a frame or two.
-constexpr qint64 kMinimiseAnswerMs = 1000;
+// The states that change the window's size and place; a minimise does not.
+constexpr Qt::WindowStates kLargeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 } // namespace
 
@@ -42,6 +42,77 @@ bool WholeRepaintOnNewFrame::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+NativeScaleKeeper::NativeScaleKeeper(QWidget* window) : QObject(window), window_(window)
+{
+    window->installEventFilter(this);
+    followWindowHandle(window, this, [this](QWindow* handle) {
+        connect(handle, &QWindow::screenChanged, this, &NativeScaleKeeper::watchScreen);
+        watchScreen(handle->screen());
+    });
+}
+
+bool NativeScaleKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    // A new scale at the same logical size of the output changes nothing
+    // the screen signals: it is found before the next paint, which is
+    // painted as it is; the next comes from the new native window.
+    if (watched == window_ && event->type() == QEvent::UpdateRequest && stale())
+        remakeLater();
+    return false;
+}
+
+void NativeScaleKeeper::watchScreen(QScreen* screen)
+{
+    for (const QMetaObject::Connection& c : std::as_const(screenSignals_))
+        disconnect(c);
+    screenSignals_.clear();
+    if (screen == nullptr)
+        return;
+    auto check = [this] {
+        if (stale())
+            remakeLater();
+    };
+    screenSignals_ << connect(screen, &QScreen::geometryChanged, this, check)
+                   << connect(screen, &QScreen::physicalDotsPerInchChanged, this, check)
+                   << connect(screen, &QScreen::logicalDotsPerInchChanged, this, check);
+    check();
+}
+
+bool NativeScaleKeeper::stale() const
+{
+    const QWindow* handle = window_->windowHandle();
+    if (handle == nullptr || handle->handle() == nullptr || handle->screen() == nullptr || !window_->isVisible())
+        return false;
+    const qreal wanted = handle->screen()->devicePixelRatio();
+    if (handle->devicePixelRatio() == wanted)
+        return false;
+    return !(remadeFor_ == handle->screen() && remadeAt_ == wanted);
+}
+
+void NativeScaleKeeper::remakeLater()
+{
+    // Not from inside the signal or event that told of the change.
+    if (pending_)
+        return;
+    pending_ = true;
+    QMetaObject::invokeMethod(this, [this] { remake(); }, Qt::QueuedConnection);
+}
+
+void NativeScaleKeeper::remake()
+{
+    pending_ = false;
+    if (!stale())
+        return;
+    QWindow* handle = window_->windowHandle();
+    remadeFor_ = handle->screen();
+    remadeAt_ = remadeFor_->devicePixelRatio();
+    // The QWindow stays, with what is connected to it; only its platform
+    // window goes, and showing the widget again makes a new one.
+    window_->hide();
+    handle->destroy();
+    window_->show();
+}
+
 NormalStateKeeper::NormalStateKeeper(QWidget* window) : QObject(window), window_(window)
 {
     window->installEventFilter(this);
@@ -50,40 +121,28 @@ NormalStateKeeper::NormalStateKeeper(QWidget* window) : QObject(window), window_
 
 bool NormalStateKeeper::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_) {
-        switch (event->type()) {
-        case QEvent::WindowStateChange:
-            restoreLater();
-            break;
-        case QEvent::WindowDeactivate:
-            if (minimiseAsked_.isValid() && minimiseAsked_.elapsed() < kMinimiseAnswerMs) {
-                minimiseAsked_.invalidate();
-                remapPending_ = true;
-                restoreLater();
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    QWindow* handle = window_->windowHandle();
+    if (watched == window_ && event->type() == QEvent::WindowStateChange) {
+        restoreLater();
+    } else if (handle && watched == handle && event->type() == QEvent::WindowStateChange && event->spontaneous()) {
+        // The desktop's own doing, not a request from inside the program
+        // (Qt's title bar, a shortcut), which only changes the native
+        // window's state.
+        if (handle->windowStates() & kLargeStates)
+            desktopGaveLarge_ = true;
+        restoreLater();
+    } else if (event->type() == QEvent::Expose && !exposed_.isValid() && window_->windowHandle()
+             && watched == window_->windowHandle() && window_->windowHandle()->isExposed())
+        exposed_.start();
     return false;
 }
 
 void NormalStateKeeper::watchHandle(QWindow* handle)
 {
-    // Qt's own title bar on Wayland asks the window for the minimised state
-    // directly, which the widget never hears of: the protocol reports no
-    // minimised state back.
-    connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-        if (state == Qt::WindowMinimized && QGuiApplication::platformName() == QLatin1String("wayland")) {
-            // The protocol never says whether the compositor did minimise the
-            // window (sway ignores the request, mutter hides the window). One
-            // that did takes the window's activation away at once, which is
-            // what is waited for.
-            minimiseAsked_.start();
-        }
-        restoreLater();
-    });
+    // Qt's own title bar on Wayland asks the native window for a state
+    // directly, which the widget never hears of.
+    handle->installEventFilter(this);
+    connect(handle, &QWindow::windowStateChanged, this, [this] { restoreLater(); });
 }
 
 void NormalStateKeeper::restoreLater()
@@ -96,29 +155,63 @@ void NormalStateKeeper::restoreLater()
     QMetaObject::invokeMethod(this, [this] { restore(); }, Qt::QueuedConnection);
 }
 
+bool NormalStateKeeper::firstShowing() const
+{
+    return !exposed_.isValid() || exposed_.elapsed() < kFirstShowingMs;
+}
+
 void NormalStateKeeper::restore()
 {
     pending_ = false;
-    if (remapPending_) {
-        // Wayland has no request that brings a minimised window back, and an
-        // activation request from the program does not either (tried on
-        // mutter): the window is shown anew instead, as a new window of the
-        // same size, which the compositor places.
-        remapPending_ = false;
-        window_->hide();
-        window_->show();
-        return;
-    }
     QWindow* handle = window_->windowHandle();
     const Qt::WindowStates states = window_->windowState() | (handle ? handle->windowStates() : Qt::WindowNoState);
-    if (!(states & kAwayStates))
+    if (grown_) {
+        // Back to normal by the user's wish; during the first showing it is
+        // the growing's own round (below).
+        if (!(states & kLargeStates) && !firstShowing())
+            fixSize();
         return;
-    window_->setWindowState(window_->windowState() & ~kAwayStates);
+    }
+    const bool fromTheDesktop = std::exchange(desktopGaveLarge_, false);
+    if (!(states & kLargeStates))
+        return;
+    if (fromTheDesktop && firstShowing() && !asked_) {
+        grow(states & kLargeStates);
+        return;
+    }
+    // Asked for from inside the program: refused, and the desktop's answer
+    // to it, which may come in the first showing too, with it.
+    if (!fromTheDesktop)
+        asked_ = true;
+    window_->setWindowState(window_->windowState() & ~kLargeStates);
     if (handle)
-        handle->setWindowStates(handle->windowStates() & ~kAwayStates);
-    // A minimised X11 window comes back by being activated.
-    if (states & Qt::WindowMinimized)
-        window_->activateWindow();
+        handle->setWindowStates(handle->windowStates() & ~kLargeStates);
+}
+
+void NormalStateKeeper::grow(Qt::WindowStates states)
+{
+    grown_ = true;
+    fixedSize_ = window_->minimumSize();
+    // The design's size stays the least; the desktop gives the rest.
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The size that came with the state was cut to the fixed size. An X11
+    // window manager gives the full size once the state is asked for again;
+    // Qt passes on only a change of state, so the round goes through the
+    // normal state. (Qt's Wayland plugin, 6.4, neither applies the size a
+    // compositor sends again nor repaints a window grown by hand in the
+    // maximised state: under cage the window keeps its design size.)
+    QWindow* handle = window_->windowHandle();
+    if (!handle)
+        return;
+    handle->setWindowStates(Qt::WindowNoState);
+    handle->setWindowStates(states);
+}
+
+void NormalStateKeeper::fixSize()
+{
+    grown_ = false;
+    if (fixedSize_.isValid())
+        window_->setFixedSize(fixedSize_);
 }
 
 } // namespace koropon::desktop

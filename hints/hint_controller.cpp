@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimerEvent>
 #include <QToolTip>
+#include <QWindow>
 
 #include <exception>
 
@@ -182,6 +183,16 @@ bool HintController::filterEvent(QObject* watched, QEvent& event)
         if (watched->isWindowType())
             mouseMoved(static_cast<QEnterEvent&>(event).globalPosition().toPoint());
         break;
+    case QEvent::Leave:
+        // The pointer has left a window of the program (the hint takes no
+        // pointer, so it is never the hint's). On Wayland nothing tells the
+        // program where the pointer went: the position Qt saw last stays
+        // inside the window, and the idle check would find the pointer still
+        // on its button. Like a move over no control of the program, it ends
+        // the hint, and coming back waits again.
+        if (watched->isWindowType() && !(window_ && watched == window_->windowHandle()))
+            cancelHint();
+        break;
     case QEvent::ApplicationFontChange:
     case QEvent::ThemeChange:
         queueSettingsChange();
@@ -204,6 +215,7 @@ bool HintController::filterEvent(QObject* watched, QEvent& event)
 
 void HintController::mouseMoved(QPoint global)
 {
+    pointer_ = global;
     QWidget* control = hintControlOf(widgetAt(global));
     if (!control) {
         cancelHint();
@@ -265,7 +277,10 @@ void HintController::timerFired(TimerUse use)
 {
     timerUse_ = TimerUse::None;
     if (use == TimerUse::Show) {
-        showHintAt(QCursor::pos());
+        // Where the pointer was last seen by the program's windows: on
+        // Wayland QCursor::pos() follows only the pointer's moves, so after
+        // it left and came back it still tells of before the leave.
+        showHintAt(pointer_);
     } else if (window_) {
         // The control and the active flag stay: the hint does not come back
         // on this control, and the next control shows its hint at once.

@@ -110,6 +110,7 @@ private:
     bool showHint_ = true;
     QPointer<QWidget> hintControl_;
     bool hintActive_ = false;
+    QPoint pointer_;         // where a window of the program last saw the pointer
     QRect hintControlRect_;  // screen rectangle of the control whose hint was shown last
     TimerUse timerUse_ = TimerUse::None;
     bool settingsChangeQueued_ = false;

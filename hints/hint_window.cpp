@@ -109,10 +109,14 @@ QAccessibleInterface* hintWindowAccessible(const QString&, QObject* object)
     return nullptr;
 }
 
+// An input region that no point of the window lies in.
+const QRegion kNoPointerInput(-2, -2, 1, 1);
+
 } // namespace
 
 HintWindow::HintWindow()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
+                           | Qt::WindowTransparentForInput)
 {
     // Factories are the process's, not the window's: installed once.
     [[maybe_unused]] static const bool accessibleHint = (QAccessible::installFactory(hintWindowAccessible), true);
@@ -130,6 +134,24 @@ HintWindow::HintWindow()
             timer->start();
         return timer->elapsed();
     };
+    // The hint takes the pointer nowhere: the pointer stays on the button
+    // beneath. A compositor may put the hint under the pointer (KWin flips a
+    // hint with no room below up over it); a hint that took the pointer took
+    // it from the button, which ended the hint, which the pointer resting on
+    // the button brought back half a second later, again and again. The flag
+    // has to be on the native window before its first frame (on Wayland the
+    // input region goes with the surface's first commit), and xcb drops it
+    // from the flags the widget was made with: the native window is made
+    // now and given the flag itself.
+    create();
+    windowHandle()->setFlag(Qt::WindowTransparentForInput, true);
+    // Qt's Wayland plugin (6.4) gives the surface no empty input region for
+    // the flag; a mask on the native window becomes its input region, and
+    // one wholly outside the window leaves the pointer nothing to enter. (On
+    // X11 a mask is the window's visible shape, so it is not given there,
+    // where the flag alone does it.)
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        windowHandle()->setMask(kNoPointerInput);
 }
 
 void HintWindow::paintText(QPainter& painter)
@@ -164,10 +186,6 @@ void HintWindow::showText(QRect rect, const QString& text)
         rect = keepOnDesktop(rect, screen->virtualGeometry());
     setGeometry(rect);
     show();
-    // The input-transparent flag only reaches an xcb window once it exists;
-    // given at construction it is dropped.
-    if (QWindow* handle = windowHandle(); handle && !(handle->flags() & Qt::WindowTransparentForInput))
-        handle->setFlag(Qt::WindowTransparentForInput, true);
     update();
     if (announce) {
         QAccessibleEvent shown(this, QAccessible::ObjectShow);

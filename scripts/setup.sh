@@ -46,6 +46,10 @@ test_packages=(
   desktop-file-utils appstream lintian
   # a real window manager to test the window's placement under
   openbox
+  # KDE's window manager on X11, whose title bar offers minimise and which
+  # answers no frame-extents request: the icon, the minimise and the centring
+  # are tested under it too
+  kwin-x11
   # the desktop styles the contrast and accessibility tests run the window in:
   # Qt's GTK platform theme (which apt recommends with Qt) and GTK's light,
   # dark and high-contrast themes
@@ -64,9 +68,19 @@ test_packages=(
   libwayland-dev
   # the drill through XWayland on the same compositor
   xwayland
+  # the real screen reader for the test that does two drills by ear: Orca,
+  # speech-dispatcher with its generic output module, and the synthesiser it runs
+  orca speech-dispatcher espeak-ng
   # GNOME's compositor, which leaves the title bar to the program, nested on
   # a private X server for the title-bar test
   mutter
+  # KDE's compositor on Wayland (run from a copy without its file capability,
+  # as a user the test makes) and its Breeze title bar, for the drill and the
+  # hint at the screen's edge there
+  kwin-wayland kwin-style-breeze
+  # a kiosk compositor, which gives its one window the whole screen, run
+  # headless as a user the test makes
+  cage
 )
 windows_packages=(
   # the host's build tools, and the host's Qt, whose moc, rcc and uic serve

@@ -3,12 +3,15 @@
 #include "controls/classic_style.h"
 #include "controls/colors.h"
 #include "drill/errors.h"
+#include "drill/spoken_words.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QSignalBlocker>
 #include <QStringBuilder>
 #include <QStyledItemDelegate>
 
@@ -243,9 +246,42 @@ HistoryListBox::HistoryListBox(QWidget* parent, int itemHeight) : QListWidget(pa
 void HistoryListBox::insertAtTop(const std::string& line)
 {
     const int before = count();
-    insertItem(0, QString::fromStdString(line));
+    auto* item = new QListWidgetItem(QString::fromStdString(line));
+    // The eye reads the line as it is drawn; a screen reader says it in words.
+    item->setData(Qt::AccessibleTextRole, QString::fromStdString(drill::spokenHistoryLine(line)));
+    insertItem(0, item);
     if (count() != before + 1)
         throw drill::OutOfResources("行を挿入できません");
+    // The newest line becomes the current one, where a screen reader starts
+    // reading and the arrow keys start walking. Not selected, which would
+    // show. The view is not told: it would scroll to the line, and report it
+    // focused to screen readers while the focus is elsewhere, taking their
+    // attention off the grade button as it says the result.
+    {
+        const QSignalBlocker quiet(selectionModel());
+        selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    }
+    viewport()->update();
+}
+
+void HistoryListBox::focusInEvent(QFocusEvent* e)
+{
+    QListWidget::focusInEvent(e);
+    // The toolkit reports the list focused once this event is over, and a
+    // screen reader then says only the list: its current line, which no
+    // selection offers, is reported focused after that, so that it is read
+    // too (with one line, no arrow key would ever read it).
+    QMetaObject::invokeMethod(this, [this] { reportCurrentLineFocused(); }, Qt::QueuedConnection);
+}
+
+void HistoryListBox::reportCurrentLineFocused()
+{
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid())
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(current.row());
+    QAccessible::updateAccessibility(&event);
 }
 
 void HistoryListBox::setColors(controls::Color background, controls::Color textColor)

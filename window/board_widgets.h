@@ -1,6 +1,6 @@
 // The window's plain controls: the panel, the labels, the header tiles, the
-// push buttons and the history list. Each keeps its colours as Color values
-// so that palette roles are looked up when painted.
+// push buttons and the history list. Each keeps its colours as controls::Color
+// values, so that palette roles are looked up when painted.
 #pragma once
 
 #include "controls/colors.h"
@@ -87,13 +87,20 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
 
-// The history list: newest line on top, fixed item height.
+// The history list: newest line on top, fixed item height. A screen reader
+// reads each line in words, from the newest, which is the current line.
 class HistoryListBox : public QListWidget, public drill::HistoryList {
 public:
     HistoryListBox(QWidget* parent, int itemHeight);
     void insertAtTop(const std::string& line) override;
     void setColors(controls::Color background, controls::Color text);
     QStringList lines() const;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    void reportCurrentLineFocused();
 };
 
 } // namespace koropon::window

@@ -8,6 +8,7 @@
 #include "desktop/current_control_tracker.h"
 #include "drill/clock.h"
 #include "drill/grading.h"
+#include "drill/spoken_words.h"
 #include "drill/verify.h"
 #include "hints/hint_controller.h"
 #include "hints/hint_window.h"
@@ -21,6 +22,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <optional>
@@ -45,6 +47,12 @@ public:
         case Mark::Wrong: edit_->setFontColor(kRed); break;
         case Mark::Right: break;
         }
+        // The colours tell only the eye; a screen reader says the verdict
+        // when the cell gets the focus. Filled is none yet: a cell whose text
+        // does not convert keeps what an earlier grading said, as it keeps
+        // its text colour.
+        if (const std::string_view words = spokenMark(mark); !words.empty())
+            edit_->setAccessibleDescription(QString::fromUtf8(words.data(), qsizetype(words.size())));
     }
 
 private:
@@ -185,6 +193,9 @@ QWidget* DrillWindow::createControl(const ControlDef& def)
     case Role::HistoryList:
         historyList_ = new HistoryListBox(board_, kHistoryItemHeight);
         historyList_->setColors(def.color, def.fontColor);
+        // Named by its two headings, "じかん" and "せいかい", the second of
+        // which the eye reads from two labels, "せい" above "かい".
+        historyList_->setAccessibleName(QStringLiteral("じかん と せいかい"));
         return historyList_;
     case Role::CornerTile:
         return cornerTile_ = newTile();
@@ -246,10 +257,19 @@ void DrillWindow::onCreated()
 
 void DrillWindow::onStartClicked()
 {
+    // The first cell is emptied last, once it has the focus (or when the
+    // start fails before that). Emptied first, its text and caret events
+    // reach a screen reader after the focus has already moved there: it
+    // takes them for the focus arriving, switches to the cell silently and
+    // then drops the focus event, so the first sum goes unsaid.
+    AlignedEdit* first = answerCell(1, 1);
+    const auto emptyFirstCell = qScopeGuard([first] { first->setText(QString()); });
     for (AlignedEdit* cell : answerCells_) {
         cell->setColor(kToolTipBase);
         cell->setFontColor(kTeal);
-        cell->setText(QString());
+        cell->setAccessibleDescription(QString());
+        if (cell != first)
+            cell->setText(QString());
     }
     generateDrill(random_, columnHeaders_, rowHeaders_, answers_);
     for (int c = 1; c <= 5; ++c)
@@ -257,12 +277,24 @@ void DrillWindow::onStartClicked()
     for (int r = 1; r <= 5; ++r)
         rowHeader(r)->setText(QString::fromStdString(answers_.cells(0, r)));
     updateAccessibleNames();
-    answerCell(1, 1)->setFocus(Qt::OtherFocusReason);
+    first->setFocus(Qt::OtherFocusReason);
+    // The last drill's result and stopped time are old news now.
+    describeButton(startButton_, {});
+    describeButton(gradeButton_, {});
     LabelDisplay display(clockLabel_);
     startClock(clock_, *clockTimer_, display, counters_.tickCount);
 }
 
-void DrillWindow::onGradeFocused() { stopClock(*clockTimer_); }
+void DrillWindow::onGradeFocused()
+{
+    const bool running = clockTimer_->enabled();
+    stopClock(*clockTimer_);
+    // The stopped time goes into the button's description before the
+    // toolkit reports the button focused (the tracker hears of the focus
+    // first), so a screen reader says it with the button.
+    if (running)
+        describeButton(gradeButton_, QString::fromStdString(spokenClockText(clockLabel_->text().toStdString())));
+}
 
 void DrillWindow::onGradeClicked()
 {
@@ -270,9 +302,22 @@ void DrillWindow::onGradeClicked()
     AnswerCell* cells[kAnswerCellCount];
     for (int k = 0; k < kAnswerCellCount; ++k)
         cells[k] = &adapters[k];
-    const int right = grade(cells, answers_, clockLabel_->text().toStdString(), *historyList_);
-    qCInfo(drillLog).noquote() << "graded:" << right << "right, history line" << historyList_->lines().value(0);
+    const std::string clockText = clockLabel_->text().toStdString();
+    const int count = grade(cells, answers_, clockText, *historyList_);
+    qCInfo(drillLog).noquote() << "graded:" << count << "right, history line" << historyList_->lines().value(0);
+    // Qt 6.4 has no announcement, and the name and description changes it
+    // reports carry no text for a screen reader to say. The result goes into
+    // the start button's description before the focus moves there, so it is
+    // said with the button, before its hint; the next start takes it out.
+    describeButton(startButton_, QString::fromStdString(spokenResult(count, clockText)));
     startButton_->setFocus(Qt::OtherFocusReason);
+}
+
+void DrillWindow::describeButton(DrillButton* button, const QString& news)
+{
+    // Without news the description is left empty, and Qt gives the tool tip,
+    // which is the hint, in its place.
+    button->setAccessibleDescription(news.isEmpty() ? QString() : news + QStringLiteral("、") + button->toolTip());
 }
 
 void DrillWindow::onQuitClicked() { close(); }

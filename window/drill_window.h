@@ -107,6 +107,10 @@ private:
     QWidget* createControl(const ControlDef& def);
     void setHeaderColors(int cell, controls::Color color);
     void arrowWalk(QWidget* from, Direction direction);
+    // A button's description: its hint, after the news a screen reader is to
+    // say with the button (the stopped time on the grade button, the result
+    // on the start button) when there is any.
+    void describeButton(DrillButton* button, const QString& news);
     // What a screen reader says for each tile; run whenever the headers change.
     void updateAccessibleNames();
 

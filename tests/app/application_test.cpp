@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "controls/aligned_edit.h"
 #include "controls/error_box.h"
+#include "tests/controls/error_recorder.h"
 #include "drill/errors.h"
 
 #include <QtTest>
@@ -10,6 +11,7 @@
 #include <QMenu>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 using namespace koropon;
@@ -37,36 +39,19 @@ private:
 // argv[0] of this test program as Application sees it (see main).
 const char kProgramFile[] = "/opt/Drills/KOROPON.EXE";
 
-struct Report {
-    QString title;
-    QString text;
-    bool operator==(const Report&) const = default;
-};
-
-char* toString(const Report& report)
-{
-    return QTest::toString(report.title + u'|' + report.text);
-}
-
 } // namespace
 
 class ApplicationTest : public QObject {
     Q_OBJECT
 
     QString startupTitle_;
-    QList<Report> reports_;
+    std::unique_ptr<ErrorRecorder> errors_;
 
 private slots:
     void initTestCase() { startupTitle_ = errorBoxTitle(); }
 
-    void init()
-    {
-        reports_.clear();
-        setErrorReporter([this](const QString& title, const QString& text) {
-            reports_.append({title, text});
-        });
-    }
-    void cleanup() { setErrorReporter({}); }
+    void init() { errors_ = std::make_unique<ErrorRecorder>(); }
+    void cleanup() { errors_.reset(); }
 
     void applicationTitle_data()
     {
@@ -100,7 +85,7 @@ private slots:
         Thrower thrower([] { throw drill::ConvertError("'x' は整数ではありません"); });
         QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
         QCoreApplication::sendPostedEvents(&thrower);
-        QCOMPARE(reports_, (QList<Report>{{QStringLiteral("Drill"), QStringLiteral("'x' は整数ではありません.")}}));
+        QCOMPARE(errors_->reports, (QList<ErrorReport>{{QStringLiteral("Drill"), QStringLiteral("'x' は整数ではありません.")}}));
     }
 
     // Run under the C locale (see the test's environment): Qt's texts are

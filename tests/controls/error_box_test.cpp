@@ -1,12 +1,14 @@
 // The error box: what the user sees when a handler fails, and that a
 // failing handler stops where it failed.
 #include "controls/error_box.h"
+#include "tests/controls/error_recorder.h"
 
 #include "drill/errors.h"
 
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 using namespace koropon;
@@ -15,35 +17,14 @@ using namespace koropon::controls;
 using Thrower = std::function<void()>;
 Q_DECLARE_METATYPE(Thrower)
 
-namespace {
-
-struct Report {
-    QString title;
-    QString text;
-    bool operator==(const Report&) const = default;
-};
-
-char* toString(const Report& report)
-{
-    return QTest::toString(report.title + u'|' + report.text);
-}
-
-} // namespace
-
 class ErrorBoxTest : public QObject {
     Q_OBJECT
 
-    QList<Report> reports_;
+    std::unique_ptr<ErrorRecorder> errors_;
 
 private slots:
-    void init()
-    {
-        reports_.clear();
-        setErrorReporter([this](const QString& title, const QString& text) {
-            reports_.append({title, text});
-        });
-    }
-    void cleanup() { setErrorReporter({}); }
+    void init() { errors_ = std::make_unique<ErrorRecorder>(); }
+    void cleanup() { errors_.reset(); }
 
     void errorBoxText_data()
     {
@@ -95,16 +76,16 @@ private slots:
         });
 
         QVERIFY(!ranPastTheThrow);
-        QCOMPARE(reports_, (QList<Report>{{QStringLiteral("Drill"), text}}));
+        QCOMPARE(errors_->reports, (QList<ErrorReport>{{QStringLiteral("Drill"), text}}));
     }
 
     void dispatchReportsAThrowOfAnyType()
     {
         setErrorBoxTitle(QStringLiteral("Drill"));
         dispatch([] { throw 42; });
-        QCOMPARE(reports_.size(), 1);
-        QCOMPARE(reports_[0].title, QStringLiteral("Drill"));
-        QVERIFY(!reports_[0].text.isEmpty());
+        QCOMPARE(errors_->reports.size(), 1);
+        QCOMPARE(errors_->reports[0].title, QStringLiteral("Drill"));
+        QVERIFY(!errors_->reports[0].text.isEmpty());
     }
 
     void dispatchOfASucceedingHandlerReportsNothing()
@@ -112,7 +93,7 @@ private slots:
         int steps = 0;
         dispatch([&] { steps += 2; });
         QCOMPARE(steps, 2);
-        QVERIFY(reports_.isEmpty());
+        QVERIFY(errors_->reports.isEmpty());
     }
 
     // A reporter that fails itself must not take the program down.

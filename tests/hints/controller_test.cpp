@@ -98,6 +98,8 @@ private slots:
     void idleLoopCancelsOnlyWhenThePointerLeftTheProgram();
     void hintShowsWhenThePointerArrivesWithoutAMove_data();
     void hintShowsWhenThePointerArrivesWithoutAMove();
+    void leavingTheWindowEndsTheHintAndTheNextWaitsAgain_data();
+    void leavingTheWindowEndsTheHintAndTheNextWaitsAgain();
     void hintStaysOnTheDesktopNearItsRightAndBottomEdges();
     void showingAHintLeavesTheKeyboardFocusWhereItWas();
     void qtsOwnToolTipNeverShowsBesideTheHint();
@@ -338,10 +340,11 @@ void HintControllerTest::idleLoopCancelsOnlyWhenThePointerLeftTheProgram()
     moveTo(buttonAt(0), QPoint(20, 20));
     env_->advance(500);
     if (pointerLeaves) {
-        // Leaving by a jump that no window of the program sees as a move.
+        // Leaving by a jump that no window of the program sees as a move
+        // (whether the platform reports the window's leave or not: the
+        // window moved away from a still pointer, below, reports none).
         QCursor::setPos(kOutside);
         QCoreApplication::processEvents();
-        QCOMPARE(hints_->state(), HintState::Showing);
     }
     emit QAbstractEventDispatcher::instance()->aboutToBlock();
     QCOMPARE(hintVisible(), hintStays);
@@ -391,6 +394,47 @@ void HintControllerTest::hintShowsWhenThePointerArrivesWithoutAMove()
     env_->advance(500);
     QVERIFY(hintVisible());
     QCOMPARE(hint()->text(), QStringLiteral("れんしゅうをはじめます"));
+}
+
+void HintControllerTest::leavingTheWindowEndsTheHintAndTheNextWaitsAgain_data()
+{
+    QTest::addColumn<int>("msOnTheButton");
+    QTest::addColumn<int>("backOnto");
+    QTest::newRow("waiting, back onto the same button") << 200 << 0;
+    QTest::newRow("hint up, back onto the same button") << 1000 << 0;
+    QTest::newRow("hint expired, back onto the same button") << 4000 << 0;
+    QTest::newRow("hint up, back onto another button") << 1000 << 1;
+    QTest::newRow("hint expired, back onto another button") << 4000 << 1;
+}
+
+void HintControllerTest::leavingTheWindowEndsTheHintAndTheNextWaitsAgain()
+{
+    // On Wayland a program learns nothing of the pointer once it has left
+    // its windows: the position Qt last saw stays on the button, and the
+    // idle check that asks where the pointer is finds it still there. The
+    // window's leave event alone says it has gone.
+    QFETCH(int, msOnTheButton);
+    QFETCH(int, backOnto);
+    moveTo(buttonAt(0), QPoint(100, 20));
+    env_->advance(msOnTheButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window_->windowHandle(), &leave);
+    emit QAbstractEventDispatcher::instance()->aboutToBlock();
+    QVERIFY(!hintVisible());
+    QCOMPARE(hints_->state(), HintState::Idle);
+
+    const QPoint local(backOnto == 0 ? 100 : 30, 20);
+    const QPoint pointer = buttonAt(backOnto)->mapToGlobal(local);
+    const QPoint inWindow = buttonAt(backOnto)->mapTo(window_.get(), local);
+    QEnterEvent enter(inWindow, inWindow, pointer);
+    QApplication::sendEvent(window_->windowHandle(), &enter);
+    moveTo(buttonAt(backOnto), local);
+    QCOMPARE(hints_->state(), HintState::Waiting);
+    env_->advance(499);
+    QVERIFY(!hintVisible());
+    env_->advance(1);
+    QVERIFY(hintVisible());
+    QCOMPARE(hints_->hintControl(), buttonAt(backOnto));
 }
 
 void HintControllerTest::hintStaysOnTheDesktopNearItsRightAndBottomEdges()

@@ -62,6 +62,7 @@ private slots:
     void keepOnDesktopPullsBackAndPushesIn_data();
     void keepOnDesktopPullsBackAndPushesIn();
     void showTextAddsFourPixelsAndStaysOnTheDesktop();
+    void takesNoPointerInputFromBeforeItsFirstFrame();
     void hintRectWrapsWithinTheMaximumWidth();
     void ampersandIsMeasuredAsAnOrdinaryCharacter();
     void paintsRaisedBorderBackgroundAndText();
@@ -194,6 +195,22 @@ void HintWindowTest::showTextAddsFourPixelsAndStaysOnTheDesktop()
     QCOMPARE(hint.lastShownMs(), 4321);
     QVERIFY(hint.windowHandle()->flags() & Qt::WindowTransparentForInput);
     QVERIFY(!hint.isActiveWindow());
+}
+
+void HintWindowTest::takesNoPointerInputFromBeforeItsFirstFrame()
+{
+    // A compositor that puts the hint under the pointer must not send the
+    // pointer into it, not even in the first frame: the flag is on the native
+    // window before it is ever shown, and stays through hiding and showing.
+    EnlargedHintWindow hint;
+    QVERIFY(hint.windowHandle());
+    QVERIFY(hint.windowHandle()->flags() & Qt::WindowTransparentForInput);
+    for (int i = 0; i < 2; ++i) {
+        hint.showText(QRect(10, 10, 120, 30), QStringLiteral("れんしゅうをおわります"));
+        QVERIFY(hint.windowHandle()->flags() & Qt::WindowTransparentForInput);
+        QVERIFY(hint.windowFlags() & Qt::WindowTransparentForInput);
+        hint.hide();
+    }
 }
 
 void HintWindowTest::hintRectWrapsWithinTheMaximumWidth()

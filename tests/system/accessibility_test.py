@@ -32,7 +32,8 @@ import sys
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_reader import AtspiReader  # noqa: E402
-from session import BOARD_X, BOARD_Y, TILE_H, TILE_W, Session, check_table, fail, log, run_checks  # noqa: E402
+from session import (BOARD_X, BOARD_Y, TILE_H, TILE_W, Session, check_table, fail, log, run_checks,  # noqa: E402
+                     shown_history_line)
 
 CLOCK = re.compile(r"^(\d\dふん\d\dびょう)$")
 HISTORY = re.compile(r"^(\d\dふん\d\dびょう) {0,3}(\d{1,4})$")
@@ -253,15 +254,17 @@ def follow_a_drill(s):
                 return [o.getChildAtIndex(i).name for i in range(o.childCount)]
         return None
 
-    lines = wait("a history line", history)
-    if len(lines) != 1:
-        fail("expected one history line, read %r" % lines)
+    spoken = wait("a history line", history)
+    if len(spoken) != 1:
+        fail("expected one history line, read %r" % spoken)
+    # Read in words, which say what the line shows.
+    lines = [shown_history_line(line) for line in spoken]
     m = HISTORY.match(lines[0])
     if not m:
         fail("the history line %r is not a time and a count" % lines[0])
     if m.group(1) != stopped or int(m.group(2)) != right:
         fail("history reads %r; expected the stopped clock %r and %d right" % (lines[0], stopped, right))
-    log("history line read through AT-SPI: %r" % lines[0])
+    log("history line read through AT-SPI: %r, which the list shows as %r" % (spoken[0], lines[0]))
     log("a screen reader can follow a drill")
 
 

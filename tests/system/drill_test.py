@@ -8,7 +8,7 @@ the screen and the history list through the accessibility bus; in the second
 drill it first waits for the running clock to move on.  Finally quits
 through the quit button and expects exit code 0.
 
-Usage: drill_test.py <path to the koropon binary>
+Usage: drill_test.py [--wm <path to openbox or kwin_x11>] <path to the koropon binary>
 
 Needs what session.py needs.  On failure the screenshots are written under
 the build directory (tests/system/drill_shots) and their paths printed.
@@ -68,14 +68,19 @@ def drill(s):
 
 
 def main():
-    if len(sys.argv) != 2:
+    args = sys.argv[1:]
+    wm = None
+    if len(args) == 3 and args[0] == "--wm":
+        wm, args = args[1], args[2:]
+    if len(args) != 1:
         print(__doc__, file=sys.stderr)
         return 2
-    binary = os.path.abspath(sys.argv[1])
+    binary = os.path.abspath(args[0])
     if not os.access(binary, os.X_OK):
         print("FAIL: no program at %s" % binary, file=sys.stderr)
         return 1
-    return run_checks(Session(binary, "drill"), drill)
+    name = "drill_under_" + os.path.basename(wm) if wm else "drill"
+    return run_checks(Session(binary, name), drill, wm=wm)
 
 
 if __name__ == "__main__":

@@ -8,11 +8,12 @@ the program shows on the accessibility bus. Session.close() stops everything
 it started, the program first.
 
 Needs Debian's python3 (for pyatspi), Xvfb, xdotool, x11-utils, ImageMagick,
-dbus and at-spi2-core; openbox when a window manager is asked for.
+dbus and at-spi2-core; openbox or kwin-x11 when a window manager is asked for.
 """
 
 import json
 import os
+import re
 import select
 import shutil
 import signal
@@ -33,6 +34,10 @@ BOARD_X, BOARD_Y = 4, 3
 BG_INSET = 6
 
 SCREEN = "1280x1024x24"
+
+# A history line as a screen reader reads it: the time, then the count right
+# ("1ぷん 9びょう、19もん せいかい" for the line "01ふん09びょう  19").
+SPOKEN_HISTORY_LINE = re.compile(r"^(?:(\d+)[ふぷ]ん)? ?(?:(\d+)びょう)?、(\d+)もん せいかい$")
 
 # The period of the program's clock timer, which waits for the clock are
 # measured in.
@@ -185,12 +190,20 @@ def start_a11y_bus(env):
     fail("the accessibility bus never answered on the private session bus")
 
 
-def start_openbox(openbox, env, tmp):
+def start_openbox(openbox, env, tmp, applications=""):
     """openbox with a configuration of its own, nothing of the user's; returns
-    once it manages the screen."""
+    once it manages the screen. `applications` holds rules for windows
+    (<application> elements of openbox's configuration), added to openbox's
+    own defaults."""
     home = os.path.join(tmp, "home")
     os.makedirs(home, exist_ok=True)
     wm_env = dict(env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+    if applications:
+        with open("/etc/xdg/openbox/rc.xml") as f:
+            config = f.read()
+        os.makedirs(os.path.join(home, ".config", "openbox"), exist_ok=True)
+        with open(os.path.join(home, ".config", "openbox", "rc.xml"), "w") as f:
+            f.write(config.replace("<applications>", "<applications>" + applications, 1))
     wm_log = os.path.join(tmp, "openbox.log")
     proc = spawn([openbox, "--sm-disable"], env=wm_env, stdout=subprocess.DEVNULL,
                  stderr=open(wm_log, "wb"))
@@ -205,6 +218,48 @@ def start_openbox(openbox, env, tmp):
         time.sleep(0.05)
     log("openbox is managing the screen")
     return proc
+
+
+def start_kwin_x11(kwin, env, tmp):
+    """KDE's window manager on the X display, with a configuration of its own
+    and without compositing (the pictures are taken from the X server, which
+    then holds them); returns once it manages the screen."""
+    home = os.path.join(tmp, "kwin-home")
+    os.makedirs(home, exist_ok=True)
+    wm_env = dict(env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                  XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                  XDG_CACHE_HOME=os.path.join(home, ".cache"), KWIN_COMPOSE="N")
+    wm_log = os.path.join(tmp, "kwin_x11.log")
+    proc = spawn([kwin, "--replace"], env=wm_env, stdout=subprocess.DEVNULL,
+                 stderr=open(wm_log, "wb"))
+
+    def managing():
+        if proc.poll() is not None:
+            return None
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"],
+                             capture_output=True, env=env, timeout=10).stdout
+        return b"window id" in out and b"_NET_WM_STATE" in out
+    try:
+        wait_until("kwin_x11 to manage the screen", managing,
+                   lambda up: None if up else "not yet (%s)" % tail(wm_log)[-300:], timeout=60, interval=0.1)
+    except TestFailure:
+        stop(proc, "kwin_x11")
+        raise
+    # KWin says it manages the screen before it has read its rules and
+    # decorations; a window mapped in that moment gets no frame.
+    time.sleep(1)
+    log("kwin_x11 is managing the screen")
+    return proc
+
+
+def start_window_manager(wm, env, tmp, applications=""):
+    """The X11 window manager at path `wm`, openbox or KDE's kwin_x11, told
+    apart by the program's name; returns (name, process). `applications`:
+    openbox's window rules."""
+    name = os.path.basename(wm)
+    if name.startswith("kwin"):
+        return name, start_kwin_x11(wm, env, tmp)
+    return name, start_openbox(wm, env, tmp, applications)
 
 
 # ---------------------------------------------------------------- screenshots
@@ -266,6 +321,17 @@ def background(shot, rect):
 
 
 # ------------------------------------------------------- accessibility bus
+
+def shown_history_line(spoken):
+    """The history line as the list shows it, from the words the
+    accessibility bus gives for it; the words themselves when they are not a
+    history line's."""
+    m = SPOKEN_HISTORY_LINE.match(spoken)
+    if not m or not (m.group(1) or m.group(2)):
+        return spoken
+    minutes, seconds, count = (int(g or 0) for g in m.groups())
+    return "%02dふん%02dびょう%4d" % (minutes, seconds, count)
+
 
 def read_bus(view, pid, env):
     """One view of the program `pid` on the accessibility bus of `env`, read
@@ -396,6 +462,8 @@ class ProgramSession:
         self.env = None
         # The program's Qt platform plugin.
         self.platform = "xcb"
+        # Variables for the program alone, beyond the session's.
+        self.extra_env = {}
         self.tmp = tempfile.mkdtemp(prefix=name + ".")
         self.prog_log = os.path.join(self.tmp, "koropon.log")
         build = os.path.dirname(os.path.dirname(binary))
@@ -403,11 +471,33 @@ class ProgramSession:
         # Pictures of an earlier failed run would only mislead.
         shutil.rmtree(self.shots_dir, ignore_errors=True)
 
+    def private_environment(self, compositor_prefixes=()):
+        """An environment for a compositor of the session's own and the
+        program under it: the caller's, less its display, buses, runtime
+        folder and toolkit settings (and the variables starting with
+        `compositor_prefixes`), with a runtime folder and a home of the
+        session's, and a D-Bus session bus with its accessibility bus."""
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        home = os.path.join(self.tmp, "home")
+        os.mkdir(home, 0o700)
+        dropped = ("QT_", "DBUS_", "AT_SPI", "XDG_", "WAYLAND") + tuple(compositor_prefixes)
+        env = {k: v for k, v in os.environ.items() if not k.startswith(dropped)}
+        env.pop("DISPLAY", None)
+        env.pop("XAUTHORITY", None)
+        env.update({"XDG_RUNTIME_DIR": runtime, "HOME": home,
+                    "XDG_CONFIG_HOME": os.path.join(home, ".config")})
+        bus, address = start_session_bus(env)
+        self.procs.append(("dbus-daemon", bus))
+        env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.procs.append(("at-spi-bus-launcher", start_a11y_bus(env)))
+        return env
+
     def spawn_program(self):
         """Starts the program on `platform`, with its accessibility on, and
         returns it."""
         prog_env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                        QT_QPA_PLATFORM=self.platform)
+                        QT_QPA_PLATFORM=self.platform, **self.extra_env)
         self.prog = spawn([self.binary], env=prog_env, stdout=open(self.prog_log, "wb"),
                           stderr=subprocess.STDOUT)
         return self.prog
@@ -457,11 +547,16 @@ class Session(ProgramSession):
         # Whether find_window hands the window the keyboard, as nobody does
         # without a window manager.
         self.give_focus = True
+        # openbox's rules for windows (<application> elements).
+        self.wm_rules = ""
+        # The client area's size find_window expects.
+        self.client_size = (CLIENT_W, CLIENT_H)
 
     # -- environment
 
     def start(self, services=None, wm=None, launch=True):
-        """Starts the display and the buses, openbox when `wm` names it, then
+        """Starts the display and the buses, the window manager when `wm`
+        names one (openbox or kwin_x11), then
         `services(session, env)` when given, which starts what the program
         needs beyond them and returns variables for everything started later;
         and, unless `launch` is false, the program."""
@@ -484,7 +579,7 @@ class Session(ProgramSession):
         self.procs.append(("at-spi-bus-launcher", start_a11y_bus(env)))
         self.env = env
         if wm:
-            self.procs.append(("openbox", start_openbox(wm, env, self.tmp)))
+            self.procs.append(start_window_manager(wm, env, self.tmp, self.wm_rules))
         if services:
             env.update(services(self, env))
         if launch:
@@ -508,9 +603,8 @@ class Session(ProgramSession):
         g = dict(l.split("=", 1) for l in geo.decode().split())
         log("window %s at %s,%s size %sx%s" % (self.win, g["X"], g["Y"],
                                                g["WIDTH"], g["HEIGHT"]))
-        if (int(g["WIDTH"]), int(g["HEIGHT"])) != (CLIENT_W, CLIENT_H):
-            fail("client area is %sx%s, expected %dx%d"
-                 % (g["WIDTH"], g["HEIGHT"], CLIENT_W, CLIENT_H))
+        if self.client_size and (int(g["WIDTH"]), int(g["HEIGHT"])) != self.client_size:
+            fail("client area is %sx%s, expected %dx%d" % ((g["WIDTH"], g["HEIGHT"]) + self.client_size))
         # Without a window manager nobody else gives the window the keyboard;
         # the pointer on the corner tile pops up no button hint.
         if self.give_focus:
@@ -583,7 +677,7 @@ class Session(ProgramSession):
                     len(p["lists"][0]), count, p["lists"][0])
             return None
         p = self.wait_probe("history", ready)
-        return p["lists"][0], p["labels"]
+        return [shown_history_line(line) for line in p["lists"][0]], p["labels"]
 
     # -- failure evidence
 

@@ -4,11 +4,12 @@
 mutter, GNOME's compositor, leaves the title bar to the program, so Qt draws
 its own, with minimise and maximise buttons whatever the window asks for, and
 mutter honours both: maximise moved the fixed-size window to the top left,
-minimise hid it with nothing to bring it back from. This runs the real program
-natively on Wayland under mutter (nested on a private Xvfb, with its own D-Bus
-session bus; as a user of its own when run as root), presses Qt's maximise
-button, double-clicks the bar, presses the minimise button, and each time
-expects the window back where it was, the same size, shown.
+minimise hides it. This runs the real program natively on Wayland under
+mutter (nested on a private Xvfb, with its own D-Bus session bus; as a user of
+its own when run as root), presses Qt's maximise button and double-clicks the
+bar, and each time expects the window back where it was, the same size,
+shown; then presses the minimise button, which the user may: the window is
+hidden and stays so.
 
 The window is found on the X screen by its money-green panel; Qt's bar lies
 30 pixels above the client area, its buttons 18 pixels wide and 5 apart, 8
@@ -155,8 +156,17 @@ def checks(s):
 
     request("the maximise button", *maximise)
     request("a double click on the bar", surface_x + 60, surface_y + 15, times=2)
-    request("the minimise button", *minimise)
+    # A minimise the user asks for is honoured: mutter hides the window, and
+    # it stays hidden (GNOME's overview brings it back; this bare mutter has
+    # none), the program running on.
+    s.click(*minimise)
+    wait_box(s, "the minimise button", lambda box: None if box is None else "the window is still shown")
+    hidden_at = time.monotonic()
+    while time.monotonic() - hidden_at < SHOWS_WITHIN_S:
+        if panel_box(s.screen("minimised")) is not None:
+            fail("the minimised window came back by itself")
     s.check_alive()
+    log("the minimise button: the window is hidden and stays so, the program runs on")
 
 
 def main():

@@ -48,7 +48,28 @@ def sway_config(scale, xwayland):
     ])
 
 
-class WaylandSession(session.ProgramSession):
+class CompositorSession(session.ProgramSession):
+    """A session on a Wayland compositor of its own, whose output is
+    OUTPUT_SIZE: a subclass grabs a rectangle of the output (`grab`) and
+    knows where the window's client area is (`content_rect`)."""
+
+    def shot(self, name, margins=(0, 0, 0, 0)):
+        """The window's client area (the surface geometry less `margins`:
+        left, top, right, bottom, logical), in device pixels."""
+        self.check_alive()
+        x, y, w, h = self.content_rect()
+        l, t, r, b = margins
+        return self.grab(name, (x + l, y + t, w - l - r, h - t - b))
+
+    def desktop_shot(self, name):
+        return self.grab(name, (0, 0) + OUTPUT_SIZE)
+
+    def failure_shot(self):
+        self.desktop_shot("at_failure")
+
+
+
+class WaylandSession(CompositorSession):
     """The program on a private sway and buses of its own.
 
     Offers what the X11 session offers the shared helpers (prog, env,
@@ -67,20 +88,8 @@ class WaylandSession(session.ProgramSession):
     # -- environment
 
     def start(self, launch=True):
-        runtime = os.path.join(self.tmp, "runtime")
-        os.mkdir(runtime, 0o700)
-        home = os.path.join(self.tmp, "home")
-        os.mkdir(home, 0o700)
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "DBUS_", "AT_SPI", "XDG_", "WAYLAND", "SWAYSOCK", "WLR_"))}
-        env.pop("DISPLAY", None)
-        env.pop("XAUTHORITY", None)
-        env.update({"XDG_RUNTIME_DIR": runtime, "HOME": home,
-                    "XDG_CONFIG_HOME": os.path.join(home, ".config")})
-        bus, address = session.start_session_bus(env)
-        self.procs.append(("dbus-daemon", bus))
-        env["DBUS_SESSION_BUS_ADDRESS"] = address
-        self.procs.append(("at-spi-bus-launcher", session.start_a11y_bus(env)))
+        env = self.private_environment(("SWAYSOCK", "WLR_"))
+        runtime = env["XDG_RUNTIME_DIR"]
 
         config = os.path.join(self.tmp, "sway.conf")
         with open(config, "w") as f:
@@ -261,21 +270,7 @@ class WaylandSession(session.ProgramSession):
         self.shots.append(s)
         return s
 
-    def shot(self, name, margins=(0, 0, 0, 0)):
-        """The window's client area (the surface geometry less `margins`:
-        left, top, right, bottom, logical), in device pixels."""
-        self.check_alive()
-        x, y, w, h = self.content_rect()
-        l, t, r, b = margins
-        return self.grab(name, (x + l, y + t, w - l - r, h - t - b))
-
-    def desktop_shot(self, name):
-        return self.grab(name, (0, 0) + OUTPUT_SIZE)
-
     # -- failure evidence
-
-    def failure_shot(self):
-        self.desktop_shot("at_failure")
 
     def logs(self):
         return super().logs() + [("sway", self.sway_log)]
@@ -301,5 +296,6 @@ def run_as_test_user(script, args, binary, shots, helpers=()):
         for option, path in helpers:
             out += [option, copy(path)]
         return out + ["--shots", stage_shots, copy(binary)]
-    return session.run_as_user(TEST_USER, script, ("session.py", "wayland_session.py", "atspi_reader.py"),
+    return session.run_as_user(TEST_USER, script,
+                               ("session.py", "wayland_session.py", "kwin_session.py", "atspi_reader.py"),
                                shots, arguments)

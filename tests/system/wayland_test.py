@@ -22,11 +22,32 @@ through grim pictures, sway's window tree and the accessibility bus:
                     buttons where the compositor honours them);
   --check painted   the whole window is painted after mapping, and again
                     after every switch between the compositor's title bar,
-                    Qt's own and a bare border during a drill.
+                    Qt's own and a bare border during a drill;
+  --check drill-rescaled
+                    a whole keyboard drill graded 25 right, though the output's
+                    scale changes to 2 after the first row of answers and back
+                    to 1 after the third (the window mapped anew each time);
+  --check rescaled  after each step of a run of output scale changes (1 to 2
+                    and back) and title bar switches, the client area is,
+                    pixel for pixel, that of the program freshly started at
+                    the output's scale at that moment.
+
+  --check hint-after-leave  (KWin) the hint shows again, after half a
+                    second of rest, when the pointer leaves the window and
+                    comes back onto the same button or onto another one;
+  --check hint-at-edge  (KWin) the window at the bottom (--edge right: the
+                    right) edge of the screen, the pointer resting on the
+                    quit button for --rest seconds: the compositor never
+                    sends the pointer into the hint, no surface is made
+                    again and again, the program runs on.
 
 Usage: wayland_test.py [--check NAME] [--scale N] [--app-id ID] [--shots DIR]
                        [--pointer VIRTUAL_POINTER] [--platform wayland|xcb]
-                       <koropon binary>
+                       [--compositor sway|kwin] [--fake-input KWIN_FAKE_INPUT]
+                       [--rest SECONDS] [--edge bottom|right] <koropon binary>
+
+--compositor kwin runs the checks on KDE's KWin (kwin_session.py) instead of
+sway; --fake-input names its helper for keys and the pointer.
 
 --pointer names the helper that gives sway's seat a pointer; without it the
 clicks reach no window. --platform xcb runs the program through the XWayland
@@ -40,13 +61,15 @@ import glob
 import os
 import re
 import sys
+import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kwin_session  # noqa: E402
 import wayland_session  # noqa: E402
 from atspi_reader import AtspiReader  # noqa: E402
 from session import (BOARD_X, BOARD_Y, CLIENT_H, CLIENT_W, TILE_H, TILE_W, background,  # noqa: E402
-                     cell_tile, check_table, fail, log, tile_rect, wait_until)
+                     cell_tile, check_table, fail, log, shown_history_line, stop, tile_rect, wait_until)
 
 AQUA = (0, 255, 255)
 LIME = (0, 255, 0)
@@ -125,7 +148,7 @@ class Reader(AtspiReader):
         def lines():
             for o in self.descendants(self.app):
                 if o.getRole() in (self.pyatspi.ROLE_LIST, self.pyatspi.ROLE_LIST_BOX) and o.childCount == count:
-                    return [o.getChildAtIndex(i).name for i in range(o.childCount)]
+                    return [shown_history_line(o.getChildAtIndex(i).name) for i in range(o.childCount)]
             return None
         return self.wait("%d history lines" % count, lines)
 
@@ -386,6 +409,245 @@ def painted(s):
     whole("graded", lit=False)
 
 
+# The output's mode while the scale changes: at scale 2 its logical size,
+# 1280 x 1024, still holds the window; at scale 1 its logical size is that of
+# the mode.
+RESCALE_MODE = "2560x2048"
+
+
+def set_output(s, scale, mode=RESCALE_MODE):
+    """Gives the output a mode and a scale, as a user's display settings do;
+    the window is first moved to the output's corner, where the output at
+    either scale holds it."""
+    if s.prog:
+        s.command("move position 0 0")
+    s.swaymsg("output", wayland_session.OUTPUT, "resolution", mode, "scale", str(scale))
+    s.scale = scale
+
+    def ready(outputs):
+        got = [o.get("scale") for o in outputs if o.get("name") == wayland_session.OUTPUT]
+        return None if got == [scale] else "the output's scale is %s" % got
+    wait_until("the output at scale %d" % scale, s.outputs, ready)
+
+
+def shown_client_shot(s, name):
+    """The client area as the window is shown now, or None while the program
+    has no window mapped (a native window made anew is mapped afresh)."""
+    s.check_alive()
+    v = s.find_view()
+    if v is None or not v.get("visible"):
+        return None
+    s.view = v
+    return s.shot(name, content_margins(s))
+
+
+def fresh_pictures(s, scales):
+    """The client area of the program freshly started at each scale, by
+    scale; the program is ended again after each picture."""
+    pictures = {}
+    for k in scales:
+        set_output(s, k)
+        s.launch()
+        last = []
+
+        def steady(shot):
+            # The first frames may still be on their way: two pictures alike.
+            if shot is None:
+                return "the window is not mapped"
+            if (shot.w, shot.h) != (CLIENT_W * k, CLIENT_H * k):
+                return "the client area is %dx%d device pixels" % (shot.w, shot.h)
+            if not last or last[-1].rgb != shot.rgb:
+                last.append(shot)
+                return "the picture still changes"
+            return None
+        pictures[k] = wait_until("a fresh start at scale %d" % k,
+                                 lambda: shown_client_shot(s, "fresh_at_scale_%d" % k), steady,
+                                 timeout=30, interval=0.3)
+        stop(s.prog, "koropon")
+        s.prog = None
+        log("fresh start at scale %d pictured" % k)
+    return pictures
+
+
+def as_fresh(s, fresh, step):
+    """Waits until the client area is that of a fresh start at the output's
+    scale now."""
+    want = fresh[s.scale]
+
+    def ready(shot):
+        if shot is None:
+            return "the window is not mapped"
+        if (shot.w, shot.h) != (want.w, want.h):
+            return "the client area is %dx%d device pixels, a fresh start's %dx%d" % (shot.w, shot.h, want.w, want.h)
+        if shot.rgb == want.rgb:
+            return None
+        rows = [y for y in range(shot.h) if shot.region(0, y, shot.w, 1) != want.region(0, y, want.w, 1)]
+        y = rows[0]
+        x = next(x for x in range(shot.w) if shot.px(x, y) != want.px(x, y))
+        return ("%d of its %d rows differ from a fresh start at scale %d; the first pixel that differs, at %d,%d, "
+                "is %s where a fresh start has %s" % (len(rows), shot.h, s.scale, x, y, shot.px(x, y), want.px(x, y)))
+    name = step.replace(" ", "_")
+    wait_until("after %s" % step, lambda: shown_client_shot(s, name), ready)
+    log("after %s: as a fresh start at scale %d" % (step, s.scale))
+
+
+@check("rescaled")
+def rescaled(s):
+    fresh = fresh_pictures(s, (2, 1))
+    s.launch()
+    as_fresh(s, fresh, "the start at scale 1")
+
+    def output(scale, mode=RESCALE_MODE):
+        def step():
+            set_output(s, scale, mode)
+        return "output %s scale %d" % (mode, scale), step
+
+    def border(name):
+        def step():
+            s.command("border " + name)
+            wait_decorations(s, name == "csd")
+        return "border " + name, step
+
+    # A new scale at the same mode gives the output a new logical size, which
+    # the program hears of; the title bar switches repaint the whole window.
+    # Not in this run: a scale of 2 after Qt's own title bar has been drawn
+    # at scale 1 following an earlier scale of 2. The push buttons' labels
+    # are then drawn sharp at scale 2, but the antialiasing along their edges
+    # is up to 32 of 255 levels off a fresh start's: state of Qt's text
+    # drawing that outlives the native window, not its scale.
+    for what, step in (border("csd"), output(2), border("csd"), border("normal"), output(1)):
+        step()
+        as_fresh(s, fresh, what)
+    # A new scale at the same logical size comes with nothing that tells the
+    # program of it: the window is shown as it was, scaled by the compositor,
+    # until its next paint, here a title bar switch's, finds it.
+    set_output(s, 1, "1280x1024")
+    as_fresh(s, fresh, "output 1280x1024 scale 1")
+    for mode, scale in (("2560x2048", 2), ("1280x1024", 1)):
+        set_output(s, scale, mode)
+        s.command("border csd")
+        as_fresh(s, fresh, "output %s scale %d, then a title bar switch" % (mode, scale))
+    s.check_alive()
+
+
+@check("drill-rescaled")
+def drill_rescaled(s):
+    set_output(s, 1)
+    bus = start_reading(s)
+    cells = bus.wait("the 25 answer cells", bus.answer_cells)
+    sums = start_drill(s, bus, cells)
+
+    def rescale(k):
+        # After the first and the third row of answers.
+        scale = {5: 2, 15: 1}.get(k)
+        if scale is None:
+            return
+        before = s.view["id"]
+        set_output(s, scale)
+
+        def mapped_anew(v):
+            if v is None or v["id"] == before or not v.get("focused"):
+                return "the window is not yet mapped anew and focused"
+            return None
+        s.wait_view("the window at scale %d" % scale, mapped_anew)
+        log("after answer %d: mapped anew at scale %d" % (k, scale))
+    type_sums(s, sums, reading_order(), rescale)
+    right = grade(s, bus, 1)
+    if right != 25:
+        fail("the drill graded %d right through two scale changes, expected 25" % right)
+    log("a whole drill through two scale changes graded 25 right")
+
+
+@check("hint-at-edge")
+def hint_at_edge(s, rest_s, edge):
+    """The window with its bottom (or right) edge on the screen's, the
+    pointer resting on the quit button for `rest_s` seconds: the hint takes
+    no pointer input (the compositor never sends the pointer into it), is
+    made once and not again and again, and the program keeps running."""
+    s.launch()
+    f = s.window["frame"]
+    x = (kwin_session.OUTPUT_SIZE[0] - f["width"]) // 2 if edge == "bottom" else kwin_session.OUTPUT_SIZE[0] - f["width"]
+    y = kwin_session.OUTPUT_SIZE[1] - f["height"]
+    s.move_frame(x, y)
+    cx, cy, _, _ = s.content_rect()
+    log("window frame at %s, client at %d,%d" % (s.window["frame"], cx, cy))
+    # Onto the window away from every button first, so that the window's
+    # surface is the one the pointer is in, then onto the quit button, near
+    # its bottom right where the hint has least room below and to the right.
+    s.pointer_to(cx + 300, cy + 470)
+    time.sleep(0.5)
+    with open(s.prog_log, "rb") as f:
+        before = len(f.read())
+    s.pointer_to(cx + 504 + 200, cy + 459 + 40)
+    t0 = time.monotonic()
+    while time.monotonic() - t0 < rest_s:
+        s.check_alive()
+        time.sleep(0.5)
+    with open(s.prog_log, "rb") as f:
+        f.seek(before)
+        during = f.read().decode(errors="replace")
+    # Each showing of the hint is a popup of the window's surface.
+    popups = re.findall(r"-> xdg_surface@\d+\.get_popup\(", during)
+    surfaces = re.findall(r"-> wl_compositor@\d+\.create_surface\(new id wl_surface@(\d+)\)", during)
+    enters = set(re.findall(r"wl_pointer@\d+\.enter\(\d+, wl_surface@(\d+),", during))
+    log("while the pointer rested %d s: the hint shown %d times, %d surfaces made, the pointer entered "
+        "surfaces %s" % (rest_s, len(popups), len(surfaces), sorted(enters)))
+    if len(enters) > 1:
+        fail("the compositor sent the pointer into another surface than the window's (%s): the hint"
+             % sorted(enters))
+    # The hint shows once and stays away after its display time; a loop
+    # shows it every half second.
+    if len(popups) > 2 or len(surfaces) > 2:
+        fail("the hint was shown %d times (%d surfaces made) while the pointer rested on the quit button "
+             "for %d s" % (len(popups), len(surfaces), rest_s))
+    s.desktop_shot("resting_on_quit")
+    log("the program ran on with the pointer resting on the quit button at the %s edge" % edge)
+
+
+def wayland_log_since(s, offset):
+    with open(s.prog_log, "rb") as f:
+        f.seek(offset)
+        return f.read().decode(errors="replace")
+
+
+def wayland_log_size(s):
+    with open(s.prog_log, "rb") as f:
+        return len(f.read())
+
+
+@check("hint-after-leave")
+def hint_after_leave(s):
+    """The pointer rests on a button until its hint has shown, leaves the
+    window, and comes back: onto the same button, and onto another one. Each
+    time the hint shows again, and not before the pointer has rested half a
+    second (Qt's Wayland log gives the times of the pointer's entering the
+    window and of the hint's showing)."""
+    s.launch()
+    cx, cy, _, _ = s.content_rect()
+    start, grade = (cx + 612, cy + 81), (cx + 612, cy + 133)
+    for name, back in (("the same button", start), ("another button", grade)):
+        s.pointer_to(*start)
+        time.sleep(1.0)
+        s.pointer_to(cx + 300, cy - 200)  # above the window, off it
+        time.sleep(0.5)
+        offset = wayland_log_size(s)
+        s.pointer_to(*back)
+        time.sleep(2.0)
+        during = wayland_log_since(s, offset)
+        enter = re.search(r"\[ *(\d+\.\d+)\] wl_pointer@\d+\.enter\(", during)
+        popup = re.search(r"\[ *(\d+\.\d+)\]  -> xdg_surface@\d+\.get_popup\(", during)
+        if not enter:
+            fail("back onto %s: the pointer never entered the window" % name)
+        if not popup:
+            log("\n".join(l for l in during.splitlines() if "pointer" in l or "popup" in l)[-3000:])
+            fail("back onto %s after leaving the window: no hint showed" % name)
+        waited_ms = float(popup.group(1)) - float(enter.group(1))
+        log("back onto %s: the hint showed %.0f ms after the pointer entered" % (name, waited_ms))
+        if waited_ms < 450:
+            fail("back onto %s: the hint showed %.0f ms after the pointer came back, not after half a "
+                 "second of rest" % (name, waited_ms))
+
+
 # --------------------------------------------------------------------- main
 
 def installed_app_id(binary):
@@ -400,7 +662,8 @@ def installed_app_id(binary):
 def main():
     args = sys.argv[1:]
     opts = {"--check": "drill", "--scale": "1", "--app-id": None, "--shots": None, "--pointer": None,
-            "--platform": "wayland"}
+            "--platform": "wayland", "--compositor": "sway", "--fake-input": None, "--rest": "60",
+            "--edge": "bottom"}
     while len(args) > 1 and args[0] in opts:
         opts[args[0]] = args[1]
         args = args[2:]
@@ -418,22 +681,37 @@ def main():
         name += "_at_scale_" + opts["--scale"]
     if opts["--platform"] != "wayland":
         name += "_" + opts["--platform"]
+    if opts["--compositor"] != "sway":
+        name = "%s_%s" % (opts["--compositor"], name)
     shots = opts["--shots"] or os.path.join(build, "tests", "system", name + "_shots")
     app = opts["--app-id"] or installed_app_id(binary)
     if what == "app-id" and not app:
         print("FAIL: no desktop entry found beside %s" % binary, file=sys.stderr)
         return 1
     if os.geteuid() == 0:
-        passed = ["--check", what, "--scale", opts["--scale"], "--platform", opts["--platform"]]
+        passed = ["--check", what, "--scale", opts["--scale"], "--platform", opts["--platform"],
+                  "--compositor", opts["--compositor"], "--rest", opts["--rest"], "--edge", opts["--edge"]]
         if app:
             passed += ["--app-id", app]
-        helpers = [("--pointer", os.path.abspath(opts["--pointer"]))] if opts["--pointer"] else []
+        helpers = [(option, os.path.abspath(opts[option])) for option in ("--pointer", "--fake-input")
+                   if opts[option]]
         return wayland_session.run_as_test_user(os.path.abspath(__file__), passed, binary, shots, helpers)
-    s = wayland_session.WaylandSession(binary, name, shots, scale=int(opts["--scale"]), pointer=opts["--pointer"],
-                                       platform=opts["--platform"])
+    if opts["--compositor"] == "kwin":
+        s = kwin_session.KWinSession(binary, name, shots, fake_input=opts["--fake-input"],
+                                     platform=opts["--platform"], scale=int(opts["--scale"]))
+    else:
+        s = wayland_session.WaylandSession(binary, name, shots, scale=int(opts["--scale"]),
+                                           pointer=opts["--pointer"], platform=opts["--platform"])
     checks = CHECKS[what]
     if what == "app-id":
         return wayland_session.run_checks(s, lambda s: checks(s, app), launch=False)
+    if what == "hint-after-leave":
+        s.extra_env = {"WAYLAND_DEBUG": "1"}
+    if what == "hint-at-edge":
+        # Qt's Wayland log shows which surfaces the pointer enters.
+        s.extra_env = {"WAYLAND_DEBUG": "1"}
+        return wayland_session.run_checks(s, lambda s: checks(s, int(opts["--rest"]), opts["--edge"]),
+                                          launch=False)
     return wayland_session.run_checks(s, checks, launch=False)
 
 

@@ -7,7 +7,10 @@ Runs the real program on the private display and buses of session.py, under
 openbox when asked, and watches the top-level windows from the X server's
 side: where each one is when it is mapped and every move after that.
 
-Usage: window_position_test.py <path to koropon> [--wm <path to openbox>]
+Under KDE's kwin_x11, which does not answer the request for the frame before
+mapping, the window is moved to the centre once, when the frame is known.
+
+Usage: window_position_test.py <path to koropon> [--wm <path to openbox or kwin_x11>]
 """
 
 import os
@@ -120,10 +123,14 @@ def find_window(d, outers):
     for wid, o in outers.items():
         if o.mapped_at is None:
             continue
-        top = d.create_resource_object("window", wid)
-        for win in [top] + list(top.query_tree().children):
-            if CAPTION in caption_of(d, win):
-                return win, wid
+        # The window itself, or inside the frame: openbox puts it right
+        # below, KWin below a wrapper of its own.
+        level = [d.create_resource_object("window", wid)]
+        for _ in range(3):
+            for win in level:
+                if CAPTION in caption_of(d, win):
+                    return win, wid
+            level = [c for win in level for c in win.query_tree().children]
     return None
 
 
@@ -143,9 +150,12 @@ def main():
             % (client[0], client[1], extents, outer.w, outer.h, outer.x, outer.y, outer.mapped_at))
         if client != (CLIENT_W, CLIENT_H):
             fail("the client area is %dx%d, expected %dx%d" % (client + (CLIENT_W, CLIENT_H)))
+        # KWin (5.27) neither lists nor answers the request for the frame
+        # before mapping.
+        late_frame = bool(wm) and os.path.basename(wm).startswith("kwin")
         if wm:
             if extents is None or extents[2] == 0:
-                fail("openbox put no frame around the window (extents %s)" % (extents,))
+                fail("the window manager put no frame around the window (extents %s)" % (extents,))
             left, right, top, bottom = extents
             want_size = (CLIENT_W + left + right, CLIENT_H + top + bottom)
         else:
@@ -156,15 +166,24 @@ def main():
         if (outer.x, outer.y) != want:
             fail("the outer window's top-left is %d,%d, expected %d,%d (centred on the screen)"
                  % ((outer.x, outer.y) + want))
-        if outer.mapped_at[:2] != want:
+        if late_frame:
+            # The frame is learnt only as the window manager takes the window
+            # on. KWin maps its frame 1x1 at the corner and then places it
+            # where the window asked, without the frame in the sum; the
+            # window then moves once to the centre, and not again.
+            if len(outer.moves_after_map) > 2:
+                fail("the window moved more than once after KWin placed it: %s" % outer.moves_after_map)
+            log("mapped at %d,%d, then moved once to the centre: %s"
+                % (outer.mapped_at[:2] + (outer.moves_after_map,)))
+        elif outer.mapped_at[:2] != want:
             fail("the outer window was mapped at %d,%d and only then moved to the centre"
                  % outer.mapped_at[:2])
-        if outer.moves_after_map:
+        elif outer.moves_after_map:
             fail("the window moved after it was mapped: %s" % outer.moves_after_map)
     except TestFailure as e:
         print("FAIL: %s" % e, flush=True)
         return 1
-    log("PASS: outer window centred at %d,%d%s" % (outer.x, outer.y, " under openbox" if wm else ""))
+    log("PASS: outer window centred at %d,%d%s" % (outer.x, outer.y, " under " + os.path.basename(wm) if wm else ""))
     return 0
 
 
