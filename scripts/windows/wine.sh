@@ -19,6 +19,12 @@ for d in "${dirs[@]}"; do
   winepath+="Z:${d//\//\\};"
 done
 export WINEPATH=$winepath
+# Wine keeps the host's QT_* variables (the host's Qt settings) from Windows
+# programs and hands on WINEQT_* as QT_* instead, so the platform and scale a
+# test asks for through its environment are passed that way.
+while IFS= read -r name; do
+  export "WINE$name=${!name}"
+done < <(compgen -e | grep '^QT_' || true)
 # One program at a time makes the prefix.
 (
   flock 9
