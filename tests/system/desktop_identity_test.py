@@ -15,7 +15,6 @@ Usage: desktop_identity_test.py <koropon binary> <desktop entry>
 """
 
 import os
-import subprocess
 import sys
 import time
 
@@ -55,33 +54,6 @@ def text_property(d, win, name):
     # name = "text", with xprop's escapes for quotes and backslashes.
     quoted = out.split(" = ", 1)[1].strip()
     return kind, quoted[1:-1].replace('\\"', '"').replace("\\\\", "\\")
-
-
-def compile_missing_locales(tmp):
-    """LOCPATH for the locales this machine lacks, compiled from the locales
-    package's sources into `tmp`; None when every one is installed."""
-    have = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
-    have = {l.lower().replace("-", "") for l in have}
-    missing = [l for l in LOCALES if l.lower().replace("-", "") not in have]
-    if not missing:
-        return None
-    path = os.path.join(tmp, "locales")
-    os.makedirs(path, exist_ok=True)
-    for name in missing:
-        lang, charset = name.split(".")
-        cp = subprocess.run(["localedef", "-i", lang, "-f", charset, os.path.join(path, name)],
-                            capture_output=True, text=True, timeout=120)
-        # Exit 1 only warns (a locale source that is not strictly POSIX).
-        if cp.returncode > 1 or not os.path.isdir(os.path.join(path, name)):
-            fail("cannot compile the locale %s (the locales package): %s" % (name, cp.stderr))
-        log("compiled the missing locale %s" % name)
-    # LOCPATH replaces the system's locale folder, so the installed ones are
-    # linked in beside the compiled ones.
-    for entry in os.listdir("/usr/lib/locale"):
-        src = os.path.join("/usr/lib/locale", entry)
-        if os.path.isdir(src) and not os.path.exists(os.path.join(path, entry)):
-            os.symlink(src, os.path.join(path, entry))
-    return path
 
 
 def check_launch_and_class(binary, entry):
@@ -159,7 +131,7 @@ def main():
     failed = check_launch_and_class(binary, entry)
     tmp = session.tempfile.mkdtemp(prefix="desktop_identity_locales.")
     try:
-        locpath = compile_missing_locales(tmp)
+        locpath = session.compile_missing_locales(tmp, LOCALES)
         for locale in LOCALES:
             failed += check_title(binary, locale, locpath)
     except TestFailure as e:

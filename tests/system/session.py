@@ -744,3 +744,31 @@ def main(argv):
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))
+
+
+def compile_missing_locales(tmp, names):
+    """LOCPATH for those of the locales `names` (like "ja_JP.UTF-8") this
+    machine lacks, compiled from the locales package's sources into `tmp`;
+    None when every one is installed."""
+    have = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    have = {l.lower().replace("-", "") for l in have}
+    missing = [l for l in names if l.lower().replace("-", "") not in have]
+    if not missing:
+        return None
+    path = os.path.join(tmp, "locales")
+    os.makedirs(path, exist_ok=True)
+    for name in missing:
+        lang, charset = name.split(".")
+        cp = subprocess.run(["localedef", "-i", lang, "-f", charset, os.path.join(path, name)],
+                            capture_output=True, text=True, timeout=120)
+        # Exit 1 only warns (a locale source that is not strictly POSIX).
+        if cp.returncode > 1 or not os.path.isdir(os.path.join(path, name)):
+            fail("cannot compile the locale %s (the locales package): %s" % (name, cp.stderr))
+        log("compiled the missing locale %s" % name)
+    # LOCPATH replaces the system's locale folder, so the installed ones are
+    # linked in beside the compiled ones.
+    for entry in os.listdir("/usr/lib/locale"):
+        src = os.path.join("/usr/lib/locale", entry)
+        if os.path.isdir(src) and not os.path.exists(os.path.join(path, entry)):
+            os.symlink(src, os.path.join(path, entry))
+    return path

@@ -31,8 +31,8 @@ sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import drill_play  # noqa: E402
 from drill_play import AQUA, check_graded, glyph_in, sums, read_headers  # noqa: E402
-from session import (CAPTION, CLIENT_H, CLIENT_W, GRADE, QUIT, START, SCREEN, Session,  # noqa: E402
-                     TestFailure, background, cell_tile, fail, log, run, run_reported,
+from session import (CLIENT_H, CLIENT_W, GRADE, QUIT, START, SCREEN, Session,  # noqa: E402
+                     background, cell_tile, compile_missing_locales, fail, log, run, run_reported,
                      spawn, start_openbox, start_xvfb, stop, tile_rect, wait_until)
 
 SCREEN_W, SCREEN_H = (int(v) for v in SCREEN.split("x")[:2])
@@ -80,10 +80,20 @@ class WineSession(Session):
         env.update({
             "DISPLAY": display, "WINEPREFIX": self.prefix, "WINEARCH": "win64",
             "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=",
-            "FONTCONFIG_FILE": fonts, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
+            "FONTCONFIG_FILE": fonts,
+            # A Japanese Windows, as a family's PC is: Wine takes the system
+            # locale and its code page (932) from these names, and the
+            # character set of the host's file names from the host's locale
+            # of that name (compiled here where the machine lacks it; without
+            # it, Japanese file names such as the Start-menu entry's cannot
+            # be made).
+            "LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8",
             "HOME": os.path.join(self.tmp, "home"),
         })
         env.pop("XAUTHORITY", None)
+        locpath = compile_missing_locales(self.tmp, [env["LC_ALL"]])
+        if locpath:
+            env["LOCPATH"] = locpath
         os.makedirs(env["HOME"], exist_ok=True)
         self.env = env
         self.procs.append(("openbox", start_openbox(self.openbox, env, self.tmp)))
@@ -132,15 +142,18 @@ class WineSession(Session):
     # -- the program
 
     def spawn_program(self):
-        env = dict(self.env, QT_LOGGING_RULES="koropon.drill.info=true",
-                   QT_FORCE_STDERR_LOGGING="1")
+        # Wine hands a Windows program the host's WINEQT_* as QT_* (it keeps
+        # QT_* itself for the host's Qt), so the log is turned on that way.
+        env = dict(self.env, WINEQT_LOGGING_RULES="koropon.drill.info=true",
+                   WINEQT_FORCE_STDERR_LOGGING="1")
         self.prog = spawn(["wine", INSTALL_DIR + r"\koropon.exe"], env=env,
                           stdout=open(self.prog_log, "wb"), stderr=subprocess.STDOUT)
         return self.prog
 
     def drill_log(self):
         with open(self.prog_log, "rb") as f:
-            return f.read().decode("utf-8", errors="replace").splitlines()
+            # Qt writes its log in the system's code page.
+            return f.read().decode("cp932", errors="replace").splitlines()
 
     def wait_focus(self, name):
         want = OBJECT_NAMES[name]
