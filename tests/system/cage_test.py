@@ -21,10 +21,11 @@ the picture back), so that cage composes the window into the output's frame.
 Otherwise cage 0.1.4 hands the buffer of the window it shows straight to the
 output whenever the buffer's scale and turn are the output's, and wlroots
 0.15's headless output refuses a buffer that covers it ("Basic output test
-failed", at every frame): from then on the output shows no new frame, so the
-pictures of a window grown to the output, this program's or any other, were
-all of the last frame before it grew (here the design's 740 x 509 at the top
-left, black around it), however the window painted itself afterwards.
+failed", at every frame): in about half the runs here the output then showed
+no new frame, so the pictures of a window grown to the output, this
+program's or a plain resizable Qt window's, were of the last frame before it
+grew (the design's 740 x 509 at the top left, black around it), however the
+window painted itself afterwards. Turned, 8 runs in 8 showed the window.
 
 Usage: cage_test.py [--check maximised|drill] [--shots DIR] <koropon binary>
 
