@@ -194,12 +194,16 @@ void NormalStateKeeper::grow(Qt::WindowStates states)
     fixedSize_ = window_->minimumSize();
     // The design's size stays the least; the desktop gives the rest.
     window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    // The size that came with the state was cut to the fixed size. An X11
-    // window manager gives the full size once the state is asked for again;
+    // The size that came with the state was cut to the fixed size, and Qt
+    // keeps the size it cut until the desktop sends one again. An X11
+    // window manager sends the full size once the state is asked for again;
     // Qt passes on only a change of state, so the round goes through the
-    // normal state. (Qt's Wayland plugin, 6.4, neither applies the size a
-    // compositor sends again nor repaints a window grown by hand in the
-    // maximised state: under cage the window keeps its design size.)
+    // normal state. On Wayland the request to leave the maximised state is
+    // the one that reaches the compositor (Qt 6.4 asks only for what differs
+    // from the last state it applied); cage, which keeps its one window
+    // maximised, answers it with the whole output again, which Qt applies
+    // now that the size is free. (A compositor that grants the request
+    // would leave the window normal: none the tests run does so yet.)
     QWindow* handle = window_->windowHandle();
     if (!handle)
         return;

@@ -76,9 +76,8 @@ private:
 // is maximised or made full screen before or as it first shows (a kiosk
 // compositor gives its one window the whole screen, a window-manager rule,
 // a launcher's "start maximised") is shown so: its size is freed, the panel
-// fills the larger client area and every control keeps its place (under an
-// X11 window manager; on Wayland Qt 6.4 keeps the size it cut, see grow());
-// once it is back to normal, its size is fixed again and later requests are
+// fills the larger client area and every control keeps its place; once it
+// is back to normal, its size is fixed again and later requests are
 // undone.
 // Only a state the desktop gives counts as given at the start: one that Qt's
 // title bar or anything else inside the program asks for is refused always.

@@ -7,14 +7,25 @@ private XDG_RUNTIME_DIR and D-Bus session bus; as a user of its own when run
 as root, like the sway tests) with the program as its one application.
 
   --check maximised  natively on Wayland: a picture of the whole output, in
-                     which the panel's money green fills the output below
-                     the title bar Qt draws (cage draws none), the board,
-                     the clock and the buttons at their places from the
-                     client area's top-left, nothing black
+                     which the panel's money green fills the output within
+                     the frame and title bar Qt draws (cage draws none), the
+                     board, the clock and the buttons at their places from
+                     the client area's top-left, nothing black
   --check drill      a whole keyboard drill graded 25 right, through cage's
                      XWayland: cage offers no virtual-keyboard protocol, so
                      the keys go in through the X server with xdotool, and
                      the screen reader reads the answers and the history
+
+The picture check turns cage's output half round (`cage -r -r`; grim turns
+the picture back), so that cage composes the window into the output's frame.
+Otherwise cage 0.1.4 hands the buffer of the window it shows straight to the
+output whenever the buffer's scale and turn are the output's, and wlroots
+0.15's headless output refuses a buffer that covers it ("Basic output test
+failed", at every frame): in about half the runs here the output then showed
+no new frame, so the pictures of a window grown to the output, this
+program's or a plain resizable Qt window's, were of the last frame before it
+grew (the design's 740 x 509 at the top left, black around it), however the
+window painted itself afterwards. Turned, 8 runs in 8 showed the window.
 
 Usage: cage_test.py [--check maximised|drill] [--shots DIR] <koropon binary>
 
@@ -39,17 +50,22 @@ MONEY_GREEN = (192, 220, 192)
 AQUA = (0, 255, 255)
 # wlroots' headless output.
 OUTPUT = (1280, 720)
-# Qt's own title bar is 30 pixels high (or none where the compositor draws it).
+# Qt's own title bar is 30 pixels high (or none where the compositor draws
+# it), and its frame a few pixels wide on the other sides.
 MAX_TITLE_BAR = 40
+MAX_FRAME = 4
 
 
 class CageSession(session.ProgramSession):
     """cage with the program as its application; `platform` xcb runs the
     program through cage's XWayland."""
 
-    def __init__(self, binary, name, shots_dir=None, platform="wayland"):
+    def __init__(self, binary, name, shots_dir=None, platform="wayland", turned=False):
         super().__init__(binary, name, shots_dir)
         self.platform = platform
+        # The output half round, for pictures that show what the window
+        # painted (see the top of this file).
+        self.turned = turned
         self.cage = None
         self.cage_log = os.path.join(self.tmp, "cage.log")
         self.win = None
@@ -61,7 +77,8 @@ class CageSession(session.ProgramSession):
         cage_env = dict(env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
                         WLR_HEADLESS_OUTPUTS="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                         QT_QPA_PLATFORM=self.platform)
-        self.cage = spawn(["cage", "--", self.binary], env=cage_env, stdout=open(self.prog_log, "wb"),
+        turn = ["-r", "-r"] if self.turned else []
+        self.cage = spawn(["cage"] + turn + ["--", self.binary], env=cage_env, stdout=open(self.prog_log, "wb"),
                           stderr=subprocess.STDOUT)
         self.procs.append(("cage", self.cage))
         displays = wait_until("cage's Wayland socket", lambda: [n for n in os.listdir(runtime)
@@ -166,15 +183,17 @@ def maximised(s):
             return "no panel on the output"
         left, top, right, bottom = box
         # The panel's 1-pixel raised edge lies around the green.
-        if (left, right, bottom) != (1, shot.w - 2, shot.h - 2) or top > MAX_TITLE_BAR + 1:
-            return "the panel's green spans %s on a %dx%d output, not the output below a title bar" % (
+        frame = (left - 1, shot.w - 2 - right, shot.h - 2 - bottom)
+        if min(frame) < 0 or max(frame) > MAX_FRAME or top > MAX_TITLE_BAR + 1:
+            return "the panel's green spans %s on a %dx%d output, not the output within a frame" % (
                 box, shot.w, shot.h)
         return None
     shot = wait_until("the panel to fill the output", lambda: s.output_shot("kiosk"), filled, timeout=30,
                       interval=0.3)
     left, top, _, _ = panel_box(shot)
     client = (left - 1, top - 1)
-    log("the panel fills the %dx%d output below a title bar of %d pixels" % (shot.w, shot.h, client[1]))
+    log("the panel fills the %dx%d output below a title bar of %d pixels, from x %d" % (
+        shot.w, shot.h, client[1], client[0]))
     # Every control at its place from the client area's top-left: the board's
     # tiles, the buttons and the history list where the design puts them.
     def at(x, y):
@@ -243,7 +262,8 @@ def main():
         return session.run_as_user(wayland_session.TEST_USER, os.path.abspath(__file__),
                                    ("session.py", "wayland_session.py", "kwin_session.py", "atspi_reader.py",
                                     "wayland_test.py"), shots, arguments)
-    s = CageSession(binary, name, shots, platform="xcb" if opts["--check"] == "drill" else "wayland")
+    drill_route = opts["--check"] == "drill"
+    s = CageSession(binary, name, shots, platform="xcb" if drill_route else "wayland", turned=not drill_route)
     return session.run_reported(s, lambda: CHECKS[opts["--check"]](s))
 
 
