@@ -2,6 +2,7 @@
 // Xlib converts the title by, the names the desktop links the window to its
 // menu entry by, and GTK's accessibility bridge kept out.
 #include "app/application.h"
+#include "tests/app/run_as_program_file.h"
 #include "desktop/session.h"
 
 #include <QtTest>
@@ -13,13 +14,6 @@
 
 using namespace koropon::app;
 using namespace koropon::desktop;
-
-namespace {
-
-// argv[0] of this test program as Application sees it (see main).
-const char kProgramFile[] = "/opt/Drills/KOROPON.EXE";
-
-} // namespace
 
 class ApplicationLinuxTest : public QObject {
     Q_OBJECT
@@ -77,17 +71,6 @@ private slots:
 
 };
 
-// Application takes its names from the build and its title from argv[0];
-// give it a program file named otherwise than the entry.
-int main(int argc, char** argv)
-{
-    char programFile[sizeof kProgramFile];
-    std::copy(std::begin(kProgramFile), std::end(kProgramFile), programFile);
-    int appArgc = 1;
-    char* appArgv[] = {programFile, nullptr};
-    Application app(appArgc, appArgv);
-    ApplicationLinuxTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return runAsProgramFile<ApplicationLinuxTest>(argc, argv); }
 
 #include "application_linux_test.moc"

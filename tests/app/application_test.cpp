@@ -1,6 +1,7 @@
 // The application title, Qt's own texts, and the net that turns an exception anywhere in the event loop into the
 // error box.
 #include "app/application.h"
+#include "tests/app/run_as_program_file.h"
 #include "controls/aligned_edit.h"
 #include "controls/error_box.h"
 #include "tests/controls/error_recorder.h"
@@ -35,9 +36,6 @@ public:
 private:
     std::function<void()> fail_;
 };
-
-// argv[0] of this test program as Application sees it (see main).
-const char kProgramFile[] = "/opt/Drills/KOROPON.EXE";
 
 } // namespace
 
@@ -118,17 +116,6 @@ private slots:
 
 };
 
-// Application takes its title from argv[0]; give it a program file name
-// that shows the rule, and the real arguments to the test runner.
-int main(int argc, char** argv)
-{
-    char programFile[sizeof kProgramFile];
-    std::copy(std::begin(kProgramFile), std::end(kProgramFile), programFile);
-    int appArgc = 1;
-    char* appArgv[] = {programFile, nullptr};
-    Application app(appArgc, appArgv);
-    ApplicationTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return runAsProgramFile<ApplicationTest>(argc, argv); }
 
 #include "application_test.moc"
