@@ -7,8 +7,9 @@ colours and the history's top line.
 """
 
 import re
+import subprocess
 
-from session import GRADE, START, background, cell_tile, fail, log, tile_rect
+from session import GRADE, QUIT, START, background, cell_tile, fail, log, tile_rect
 
 # Frames of both header tiles and answer cells are 2 px; a little more keeps
 # their dark outer rings out of the glyph crops.
@@ -322,3 +323,18 @@ def drill_all_right(s, reader, rest_colour, name, lines_expected, typist=None):
     check_graded(reader, graded, plan, expected, rest_colour)
     log("%s: 25 right, line %r" % (name, line))
     return lines
+
+
+def quit_by_button(s, timeout):
+    """Backwards from the start button is the quit button: Enter on it must
+    end the program with status 0 within `timeout` seconds."""
+    s.keys("shift+Tab")
+    s.wait_focus(QUIT)
+    s.keys("Return")
+    try:
+        rc = s.prog.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        fail("the program did not end within %d s of pressing the quit button" % timeout)
+    if rc != 0:
+        fail("the program ended with status %d" % rc)
+    log("quit: status 0")

@@ -15,14 +15,14 @@ the build directory (tests/system/drill_shots) and their paths printed.
 """
 
 import os
-import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from session import QUIT, Session, background, cell_tile, fail, log, run_checks, tile_rect  # noqa: E402
+from session import Session, background, cell_tile, fail, log, run_checks, tile_rect  # noqa: E402
 from drill_play import (AQUA, answer_and_grade, check_graded, check_top_line, drill_all_right,  # noqa: E402
-                        drill_started, learn_digits, read_headers, sums, wait_clock_advance)
+                        drill_started, learn_digits, quit_by_button, read_headers, sums,
+                        wait_clock_advance)
 
 def drill(s):
     reader, rest_colour = learn_digits(s)
@@ -54,17 +54,7 @@ def drill(s):
     check_graded(reader, g2, plan, expected, rest_colour)
     log("drill 2: %d right, line %r" % (right, line2))
 
-    # Quit: backwards from the start button is the quit button.
-    s.keys("shift+Tab")
-    s.wait_focus(QUIT)
-    s.keys("Return")
-    try:
-        rc = s.prog.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        fail("the program did not end within 5 s of pressing the quit button")
-    if rc != 0:
-        fail("the program ended with exit code %d" % rc)
-    log("quit: exit code 0")
+    quit_by_button(s, timeout=5)
 
 
 def main():

@@ -30,7 +30,7 @@ import time
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import drill_play  # noqa: E402
-from drill_play import AQUA, check_graded, glyph_in, sums, read_headers  # noqa: E402
+from drill_play import AQUA, check_graded, glyph_in, quit_by_button, sums, read_headers  # noqa: E402
 from session import (CLIENT_H, CLIENT_W, GRADE, QUIT, START, SCREEN, Session,  # noqa: E402
                      background, cell_tile, compile_missing_locales, fail, log, run, run_reported,
                      spawn, start_openbox, start_xvfb, stop, tile_rect, wait_until)
@@ -329,16 +329,7 @@ def body(s):
     log("Japanese texts drawn: " + ", ".join(t[0] for t in TEXTS))
     drill(s, reader, rest_colour)
 
-    s.keys("shift+Tab")
-    s.wait_focus(QUIT)
-    s.keys("Return")
-    try:
-        rc = s.prog.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        fail("the program did not end within 30 s of pressing おわる")
-    if rc != 0:
-        fail("the program ended with status %d" % rc)
-    log("おわる: status 0")
+    quit_by_button(s, timeout=30)
     s.wine(["wineserver", "-w"])
 
     rc = s.wine(["wine", INSTALL_DIR + r"\uninstall.exe", "/S"])
