@@ -16,6 +16,13 @@ for dll in libstdc++-6.dll libwinpthread-1.dll; do
 done
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
+# CMake keeps the paths it found in the cross-built Qt (its JPEG library
+# among them) in its cache; a build folder made against another cross-built
+# Qt (rebuilt under a new key, moved or removed) starts afresh.
+if [ "$(cat "$build/koropon-qt-prefix" 2>/dev/null)" != "$qt_prefix" ]; then
+  rm -f "$build/CMakeCache.txt"
+  echo "$qt_prefix" > "$build/koropon-qt-prefix"
+fi
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$here/program-toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
