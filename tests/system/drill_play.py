@@ -306,6 +306,24 @@ def learn_digits(s):
     return reader, rest_colour
 
 
+def mixed_plan(expected):
+    """Answers for the sums `expected`, right, wrong and empty in turn; and
+    how many of them are right."""
+    plan = []
+    for k, v in enumerate(expected):
+        plan.append({"R": str(v), "W": str(1 if v == 9 else v + 1), "E": ""}["RWE"[k % 3]])
+    return plan, sum(1 for t, v in zip(plan, expected) if t and int(t) == v)
+
+
+def graded_shot(s, name, plan):
+    """A picture of the board once every cell answered in `plan` shows the
+    grading's aqua."""
+    answered = [k for k in range(1, 26) if plan[k - 1]]
+    return s.settled_shot(name, lambda sh: None if all(
+        background(sh, tile_rect(*cell_tile(k))) == AQUA for k in answered)
+        else "not every answered cell is aqua yet")
+
+
 def drill_all_right(s, reader, rest_colour, name, lines_expected, typist=None):
     """From the start button: a drill with every answer right, graded and
     checked on the board and in the history; returns the history's lines.
@@ -317,10 +335,7 @@ def drill_all_right(s, reader, rest_colour, name, lines_expected, typist=None):
     plan = [str(v) for v in expected]
     lines, labels = answer_and_grade(s, plan, lines_expected, typist)
     line = check_top_line(lines, labels, 25)
-    graded = s.settled_shot(name + "_graded", lambda sh: None if all(
-        background(sh, tile_rect(*cell_tile(k))) == AQUA for k in range(1, 26))
-        else "not every cell is aqua yet")
-    check_graded(reader, graded, plan, expected, rest_colour)
+    check_graded(reader, graded_shot(s, name + "_graded", plan), plan, expected, rest_colour)
     log("%s: 25 right, line %r" % (name, line))
     return lines
 

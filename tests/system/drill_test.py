@@ -19,10 +19,10 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from session import Session, background, cell_tile, fail, log, run_checks, tile_rect  # noqa: E402
-from drill_play import (AQUA, answer_and_grade, check_graded, check_top_line, drill_all_right,  # noqa: E402
-                        drill_started, learn_digits, quit_by_button, read_headers, sums,
-                        wait_clock_advance)
+from session import Session, fail, log, run_checks  # noqa: E402
+from drill_play import (answer_and_grade, check_graded, check_top_line, drill_all_right,  # noqa: E402
+                        drill_started, graded_shot, learn_digits, mixed_plan, quit_by_button,
+                        read_headers, sums, wait_clock_advance)
 
 def drill(s):
     reader, rest_colour = learn_digits(s)
@@ -36,22 +36,13 @@ def drill(s):
     wait_clock_advance(s)
     cols, rows = read_headers(reader, hshot)
     expected = sums(cols, rows)
-    plan = []
-    for k in range(1, 26):
-        kind = "RWE"[(k - 1) % 3]
-        v = expected[k - 1]
-        plan.append({"R": str(v), "W": str(1 if v == 9 else v + 1), "E": ""}[kind])
-    right = sum(1 for t, v in zip(plan, expected) if t and int(t) == v)
+    plan, right = mixed_plan(expected)
     log("  typing %s (%d right)" % (" ".join(t or "_" for t in plan), right))
     lines, labels = answer_and_grade(s, plan, 2)
     line2 = check_top_line(lines, labels, right)
     if lines[1] != line1:
         fail("second history line %r, expected the first drill's %r" % (lines[1], line1))
-    filled = [k for k in range(1, 26) if plan[k - 1]]
-    g2 = s.settled_shot("drill2_graded", lambda sh: None if all(
-        background(sh, tile_rect(*cell_tile(k))) == AQUA for k in filled)
-        else "not every filled cell is aqua yet")
-    check_graded(reader, g2, plan, expected, rest_colour)
+    check_graded(reader, graded_shot(s, "drill2_graded", plan), plan, expected, rest_colour)
     log("drill 2: %d right, line %r" % (right, line2))
 
     quit_by_button(s, timeout=5)

@@ -30,10 +30,10 @@ import time
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import drill_play  # noqa: E402
-from drill_play import AQUA, check_graded, glyph_in, quit_by_button, sums, read_headers  # noqa: E402
+from drill_play import check_graded, glyph_in, quit_by_button, sums, read_headers  # noqa: E402
 from session import (CLIENT_H, CLIENT_W, GRADE, QUIT, START, SCREEN, Session,  # noqa: E402
-                     background, cell_tile, compile_missing_locales, fail, log, run, run_reported,
-                     spawn, start_openbox, start_xvfb, stop, tile_rect, wait_until)
+                     compile_missing_locales, fail, log, run, run_reported,
+                     spawn, start_openbox, start_xvfb, stop, wait_until)
 
 SCREEN_W, SCREEN_H = (int(v) for v in SCREEN.split("x")[:2])
 APP_ID = "org.example.koropon"
@@ -293,19 +293,11 @@ def drill(s, reader, rest_colour):
     hshot = s.settled_shot("drill2_start", drill_play.drill_started())
     cols, rows = read_headers(reader, hshot)
     expected = sums(cols, rows)
-    plan = []
-    for k in range(1, 26):
-        v = expected[k - 1]
-        plan.append({"R": str(v), "W": str(1 if v == 9 else v + 1), "E": ""}["RWE"[(k - 1) % 3]])
-    right = sum(1 for t, v in zip(plan, expected) if t and int(t) == v)
+    plan, right = drill_play.mixed_plan(expected)
     lines, _ = drill_play.answer_and_grade(s, plan, 2)
     if not lines[0].endswith("%4d" % right):
         fail("the second drill's history line %r does not count %d right" % (lines[0], right))
-    filled = [k for k in range(1, 26) if plan[k - 1]]
-    graded = s.settled_shot("drill2_graded", lambda sh: None if all(
-        background(sh, tile_rect(*cell_tile(k))) == AQUA for k in filled)
-        else "not every filled cell is aqua yet")
-    check_graded(reader, graded, plan, expected, rest_colour)
+    check_graded(reader, drill_play.graded_shot(s, "drill2_graded", plan), plan, expected, rest_colour)
     log("drill 2: %d right, line %r" % (right, lines[0]))
 
 
