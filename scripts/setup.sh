@@ -107,6 +107,9 @@ windows_packages=(
   # running the tests and the installed program: Wine (64-bit), a private X
   # server with a window manager, real key events and screenshots
   wine wine64 xvfb xauth openbox xdotool x11-utils
+  # the Japanese locale the installed program's test runs Wine under, which
+  # the test compiles from this package's sources where it is missing
+  locales
 )
 
 case "$need" in
